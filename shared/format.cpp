@@ -1,0 +1,445 @@
+#include "format.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace rec {
+
+namespace {
+
+class Parser {
+public:
+    Parser(std::string_view t, std::string& pool, std::vector<Format::Desc>& out)
+        : t_(t), pool_(pool), out_(out) {}
+
+    void parse() {
+        skipBlanks();
+        if (!take('(')) fail("list must begin with '('");
+        body(0);
+        skipBlanks();
+        if (pos_ != t_.size()) fail("text after the closing parenthesis");
+        out_.push_back({Format::Op::End});
+    }
+
+private:
+    std::string_view t_;
+    std::string& pool_;
+    std::vector<Format::Desc>& out_;
+    std::size_t pos_ = 0;
+
+    [[noreturn]] void fail(const char* why) const {
+        throw FormatFault(std::string("edit-descriptor list ") + std::string(t_) + ": " + why);
+    }
+    void skipBlanks() {
+        while (pos_ < t_.size() && t_[pos_] == ' ') ++pos_;
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (pos_ < t_.size() && std::toupper(static_cast<unsigned char>(t_[pos_])) == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    char peek() {
+        skipBlanks();
+        return pos_ < t_.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(t_[pos_]))) : '\0';
+    }
+    // An unsigned number, blanks ignored; -1 when none stands here.
+    int number() {
+        skipBlanks();
+        if (pos_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[pos_]))) return -1;
+        int n = 0;
+        while (true) {
+            skipBlanks();
+            if (pos_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[pos_]))) break;
+            n = n * 10 + (t_[pos_++] - '0');
+            if (n > 100000) fail("number too large");
+        }
+        return n;
+    }
+    void literal(std::size_t from, std::size_t len) {
+        Format::Desc d{Format::Op::Lit};
+        d.lit = static_cast<int>(pool_.size());
+        d.litlen = static_cast<int>(len);
+        pool_.append(t_.substr(from, len));
+        out_.push_back(d);
+    }
+    void quoted() {
+        std::string s;
+        while (true) {
+            if (pos_ >= t_.size()) fail("unterminated literal");
+            char c = t_[pos_++];
+            if (c == '\'') {
+                if (pos_ < t_.size() && t_[pos_] == '\'') {
+                    s += '\'';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            s += c;
+        }
+        Format::Desc d{Format::Op::Lit};
+        d.lit = static_cast<int>(pool_.size());
+        d.litlen = static_cast<int>(s.size());
+        pool_ += s;
+        out_.push_back(d);
+    }
+    // Entries up to the closing parenthesis of the current level.
+    void body(int depth) {
+        while (true) {
+            char c = peek();
+            if (c == '\0') fail("missing closing parenthesis");
+            if (c == ')') {
+                ++pos_;
+                return;
+            }
+            if (c == ',') {
+                ++pos_;
+                continue;
+            }
+            if (c == '/') {
+                ++pos_;
+                out_.push_back({Format::Op::Slash});
+                continue;
+            }
+            if (c == '\'') {
+                ++pos_;
+                quoted();
+                continue;
+            }
+            entry(depth);
+        }
+    }
+    void entry(int depth) {
+        int n = number();
+        char c = peek();
+        if (c == 'H') {
+            if (n < 1) fail("counted literal without count");
+            ++pos_;
+            if (pos_ + n > t_.size()) fail("counted literal runs past the list");
+            literal(pos_, n);
+            pos_ += n;
+            return;
+        }
+        if (c == 'X') {
+            ++pos_;
+            Format::Desc d{Format::Op::X};
+            d.w = n < 0 ? 1 : n;
+            out_.push_back(d);
+            return;
+        }
+        if (c == 'P') {
+            ++pos_;
+            Format::Desc d{Format::Op::Scale};
+            d.lit = n < 0 ? 0 : n;
+            out_.push_back(d);
+            return;  // a field may follow without a comma
+        }
+        if (c == '(') {
+            if (depth > 0) fail("groups nested more than one level");
+            ++pos_;
+            int open = static_cast<int>(out_.size());
+            Format::Desc d{Format::Op::Open};
+            d.rep = n < 0 ? 1 : n;
+            out_.push_back(d);
+            body(depth + 1);
+            Format::Desc e{Format::Op::Close};
+            e.d = open;
+            out_.push_back(e);
+            return;
+        }
+        Format::Desc d{};
+        switch (c) {
+            case 'I': d.op = Format::Op::I; break;
+            case 'F': d.op = Format::Op::F; break;
+            case 'D': d.op = Format::Op::D; break;
+            case 'G': d.op = Format::Op::G; break;
+            case 'A': d.op = Format::Op::A; break;
+            default: fail("unknown edit descriptor");
+        }
+        ++pos_;
+        d.rep = n < 0 ? 1 : n;
+        if (d.rep < 1) fail("repeat count 0");
+        int w = number();
+        if (d.op == Format::Op::A) {
+            d.w = w < 0 ? 0 : w;
+        } else {
+            if (w < 1) fail("field without width");
+            d.w = w;
+            if (d.op != Format::Op::I) {
+                if (!take('.')) fail("real field without decimals");
+                d.d = number();
+                if (d.d < 0 || d.d > d.w) fail("bad decimals");
+            }
+        }
+        out_.push_back(d);
+    }
+};
+
+}  // namespace
+
+Format::Format(std::string_view text) : text_(text) {
+    Parser(text, pool_, descs_).parse();
+    // The walk reverts to the group closed by the last inner closing parenthesis.
+    for (const Desc& d : descs_)
+        if (d.op == Op::Close) reversion_ = d.d;
+    bool anyData = false;
+    for (const Desc& d : descs_) anyData = anyData || d.data();
+    if (!anyData) reversion_ = -1;
+}
+
+// ---------------------------------------------------------------- output
+
+namespace {
+
+void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+
+void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
+    if (n > static_cast<std::size_t>(w)) return stars(out, w);
+    out.append(w - n, ' ');
+    out.append(s, n);
+}
+
+// Infinities and NaNs are written in words, as far as the field allows.
+void putNonFinite(std::string& out, int w, double v) {
+    if (std::isnan(v)) return rightJustify(out, w, "NaN", 3);
+    bool neg = v < 0;
+    std::string s = neg ? "-" : "";
+    s += (w >= (neg ? 9 : 8)) ? "Infinity" : "Inf";
+    rightJustify(out, w, s.data(), s.size());
+}
+
+}  // namespace
+
+void putInt(std::string& out, int w, std::int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    rightJustify(out, w, buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+void putFixed(std::string& out, int w, int d, double v, int scale) {
+    if (!std::isfinite(v)) return putNonFinite(out, w, v);
+    if (scale != 0) v *= std::pow(10.0, scale);
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc()) return stars(out, w);
+    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+    if (d == 0) buf[n++] = '.';
+    // The zero before the point is left out when the field has no room for it.
+    if (n > static_cast<std::size_t>(w)) {
+        bool neg = buf[0] == '-';
+        std::size_t z = neg ? 1 : 0;
+        if (buf[z] == '0' && buf[z + 1] == '.') {
+            std::memmove(buf + z, buf + z + 1, n - z - 1);
+            --n;
+        }
+    }
+    rightJustify(out, w, buf, n);
+}
+
+namespace {
+
+// Decimal digits and exponent of v rounded to m significant digits:
+// v = 0.DDD... x 10^e.  Returns false for a value that is not finite.
+bool digitsOf(double v, int m, char* digits, int& e) {
+    char buf[64];
+    if (m < 1) m = 1;
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, m - 1);
+    if (r.ec != std::errc()) return false;
+    int k = 0;
+    for (char* p = buf; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[k++] = *p;
+    digits[k] = '\0';
+    const char* ep = std::strchr(buf, 'e');
+    int x = 0;
+    std::from_chars(ep + 1 + (ep[1] == '+'), r.ptr, x);
+    e = v == 0.0 ? 0 : x + 1;
+    return true;
+}
+
+}  // namespace
+
+void putExp(std::string& out, int w, int d, double v, int scale, char letter) {
+    if (!std::isfinite(v)) return putNonFinite(out, w, v);
+    // With scale factor k > 0 the field shows k digits before the point and
+    // d - k + 1 after it; with k <= 0, |k| zeros after the point then d + k digits.
+    int m = scale > 0 ? d + 1 : d + scale;
+    if (m < 1) return stars(out, w);
+    char dg[64];
+    int e = 0;
+    digitsOf(v, m, dg, e);
+    std::string s;
+    if (std::signbit(v) && v != 0.0) s += '-';
+    if (scale > 0) {
+        s.append(dg, scale);
+        s += '.';
+        s.append(dg + scale);
+    } else {
+        s += "0.";
+        s.append(static_cast<std::size_t>(-scale), '0');
+        s.append(dg);
+    }
+    int x = v == 0.0 ? 0 : e - scale;
+    int ax = x < 0 ? -x : x;
+    char eb[8];
+    if (ax <= 99) {
+        std::snprintf(eb, sizeof eb, "%c%c%02d", letter, x < 0 ? '-' : '+', ax);
+    } else if (ax <= 999) {
+        std::snprintf(eb, sizeof eb, "%c%03d", x < 0 ? '-' : '+', ax);
+    } else {
+        return stars(out, w);
+    }
+    s += eb;
+    if (s.size() > static_cast<std::size_t>(w) && s[0 + (s[0] == '-')] == '0') {
+        // Leave out the optional zero before the point.
+        s.erase(s[0] == '-' ? 1 : 0, 1);
+    }
+    rightJustify(out, w, s.data(), s.size());
+}
+
+void putGeneral(std::string& out, int w, int d, double v, int scale) {
+    if (!std::isfinite(v)) return putNonFinite(out, w, v);
+    if (v == 0.0) {
+        putFixed(out, w - 4, d > 0 ? d - 1 : 0, v, 0);
+        out.append(4, ' ');
+        return;
+    }
+    char dg[64];
+    int e = 0;
+    digitsOf(v, d, dg, e);
+    // After rounding to d significant digits the value has e digits before
+    // the point; 0.1 <= |v| < 10^d is written in fixed-point form.
+    if (e >= 0 && e <= d) {
+        putFixed(out, w - 4, d - e, v, 0);
+        out.append(4, ' ');
+        return;
+    }
+    putExp(out, w, d, v, scale, 'E');
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+
+// The field with its blanks removed; a field of blanks is empty.
+std::size_t compact(std::string_view f, char* buf, std::size_t cap) {
+    std::size_t n = 0;
+    for (char c : f) {
+        if (c == ' ') continue;
+        if (n + 1 >= cap) throw FieldError("field too long");
+        buf[n++] = c;
+    }
+    buf[n] = '\0';
+    return n;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::int64_t getInt(std::string_view field) {
+    char buf[128];
+    std::size_t n = compact(field, buf, sizeof buf);
+    if (n == 0) return 0;
+    std::size_t i = 0;
+    bool neg = false;
+    if (buf[0] == '+' || buf[0] == '-') {
+        neg = buf[0] == '-';
+        i = 1;
+    }
+    if (i == n) return 0;
+    std::int64_t v = 0;
+    for (; i < n; ++i) {
+        if (!isDigit(buf[i])) {
+            if (buf[i] == '.' || buf[i] == 'e' || buf[i] == 'E' || buf[i] == 'd' || buf[i] == 'D')
+                throw FieldError("decimal point or exponent in an integer field");
+            throw FieldError("not an integer");
+        }
+        v = v * 10 + (buf[i] - '0');
+        if (v > 99999999999LL) throw FieldError("integer too large");
+    }
+    return neg ? -v : v;
+}
+
+namespace {
+
+// Rewrites a real field into a form std::from_chars reads: sign, digits with
+// an optional point, and "e" with the exponent adjusted for implied decimals.
+std::size_t normalReal(std::string_view field, int d, int scale, char* out, std::size_t cap, long& ex) {
+    char buf[128];
+    std::size_t n = compact(field, buf, sizeof buf);
+    if (n == 0) return 0;
+    std::size_t i = 0, k = 0;
+    if (buf[0] == '+' || buf[0] == '-') {
+        if (buf[0] == '-') out[k++] = '-';
+        i = 1;
+    }
+    bool point = false, digits = false;
+    for (; i < n; ++i) {
+        char c = buf[i];
+        if (isDigit(c)) {
+            digits = true;
+            out[k++] = c;
+        } else if (c == '.' && !point) {
+            point = true;
+            out[k++] = c;
+        } else {
+            break;
+        }
+    }
+    ex = 0;
+    bool hasExp = false;
+    if (i < n) {
+        char c = buf[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++i;
+        else if (c != '+' && c != '-') throw FieldError("not a number");
+        std::size_t j = i;
+        bool eneg = false;
+        if (j < n && (buf[j] == '+' || buf[j] == '-')) eneg = buf[j++] == '-';
+        if (j == n) throw FieldError("exponent without digits");
+        for (; j < n; ++j) {
+            if (!isDigit(buf[j])) throw FieldError("not a number");
+            ex = ex * 10 + (buf[j] - '0');
+            if (ex > 100000) throw FieldError("exponent too large");
+        }
+        if (eneg) ex = -ex;
+        hasExp = true;
+    }
+    if (!digits) {
+        if (!point && !hasExp && k <= 1) return 0;  // a lone sign reads as zero
+        throw FieldError("not a number");
+    }
+    if (!point) ex -= d;
+    if (!hasExp) ex -= scale;
+    int m = std::snprintf(out + k, cap - k, "e%ld", ex);
+    return k + static_cast<std::size_t>(m);
+}
+
+template <typename T>
+T readReal(std::string_view field, int d, int scale) {
+    char buf[160];
+    long ex = 0;
+    std::size_t n = normalReal(field, d, scale, buf, sizeof buf, ex);
+    if (n == 0) return T(0);
+    T v{};
+    auto r = std::from_chars(buf, buf + n, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is refused.
+        if (ex < 0) return T(0);
+        throw FieldError("real number too large");
+    }
+    if (r.ec != std::errc() || r.ptr != buf + n) throw FieldError("not a number");
+    return v;
+}
+
+}  // namespace
+
+double getReal(std::string_view field, int d, int scale) { return readReal<double>(field, d, scale); }
+float getReal32(std::string_view field, int d, int scale) { return readReal<float>(field, d, scale); }
+
+}  // namespace rec

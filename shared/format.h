@@ -1,0 +1,126 @@
+// Edit-descriptor lists: parsed once into a Format, then walked by the read
+// and write statements of the records module together with an item list.
+#pragma once
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+namespace rec {
+
+// A fault in a format text of the program itself.
+struct FormatFault : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// One field that could not be read; the records layer adds file and line.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Kind : std::uint8_t { I16, I32, I64, F32, F64, Chars };
+
+// One entry of an item list: a variable (or a counted range of them) to read
+// into, or a value to write.  Values given by value are held in the item.
+class Item {
+public:
+    Item(int& x) : kind_(Kind::I32), writable_(true), p_(&x) {}
+    Item(std::int16_t& x) : kind_(Kind::I16), writable_(true), p_(&x) {}
+    Item(double& x) : kind_(Kind::F64), writable_(true), p_(&x) {}
+    Item(float& x) : kind_(Kind::F32), writable_(true), p_(&x) {}
+    template <int N>
+    Item(Text<N>& t) : kind_(Kind::Chars), writable_(true), len_(N), p_(t.c.data()) {}
+
+    template <typename T>
+        requires(std::integral<T> && !std::same_as<T, bool>)
+    Item(const T& v) : kind_(Kind::I64), i_(static_cast<std::int64_t>(v)) {}
+    template <typename T>
+        requires std::floating_point<T>
+    Item(const T& v) : kind_(Kind::F64), d_(static_cast<double>(v)) {}
+    template <int N>
+    Item(const Text<N>& t) : kind_(Kind::Chars), len_(N), p_(const_cast<char*>(t.c.data())) {}
+    Item(std::string_view s)
+        : kind_(Kind::Chars), len_(static_cast<int>(s.size())), p_(const_cast<char*>(s.data())) {}
+    Item(const char* s) : Item(std::string_view(s)) {}
+    Item(const std::string& s) : Item(std::string_view(s)) {}
+
+    // A counted range of n elements starting at p (an array slice).
+    template <typename T>
+    static Item range(T* p, int n) {
+        Item it(*p);
+        it.count_ = n;
+        return it;
+    }
+    template <typename T>
+    static Item range(const T* p, int n) {
+        Item it(*const_cast<T*>(p));
+        it.writable_ = false;
+        it.count_ = n;
+        return it;
+    }
+
+    Kind kind() const { return kind_; }
+    int count() const { return count_; }
+    int len() const { return len_; }
+    bool writable() const { return writable_; }
+    bool inlined() const { return p_ == nullptr; }
+    std::int64_t ivalue() const { return i_; }
+    double dvalue() const { return d_; }
+    void* base() const { return p_; }
+
+private:
+    Kind kind_;
+    bool writable_ = false;
+    int count_ = 1;
+    int len_ = 0;
+    void* p_ = nullptr;
+    union {
+        std::int64_t i_ = 0;
+        double d_;
+    };
+};
+
+using Items = std::initializer_list<Item>;
+
+// A parsed edit-descriptor list.
+class Format {
+public:
+    enum class Op : std::uint8_t { I, F, D, G, A, X, Slash, Lit, Scale, Open, Close, End };
+    struct Desc {
+        Op op;
+        int rep = 1;    // repeat count (Open: group count)
+        int w = 0;      // width; A without width: 0
+        int d = 0;      // decimals or significant digits; Close: index of its Open
+        int lit = 0;    // Lit: offset into the literal pool; Scale: the factor
+        int litlen = 0;
+        bool data() const { return op <= Op::A; }
+    };
+
+    explicit Format(std::string_view text);
+    const std::vector<Desc>& descs() const { return descs_; }
+    std::string_view literal(const Desc& d) const { return {pool_.data() + d.lit, std::size_t(d.litlen)}; }
+    int reversion() const { return reversion_; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    std::string pool_;
+    std::vector<Desc> descs_;
+    int reversion_ = 0;  // index of the Open where the walk restarts, or 0
+};
+
+// Field conversions (exposed for the free layout and for tests).
+void putInt(std::string& out, int w, std::int64_t v);
+void putFixed(std::string& out, int w, int d, double v, int scale);
+void putExp(std::string& out, int w, int d, double v, int scale, char letter);
+void putGeneral(std::string& out, int w, int d, double v, int scale);
+std::int64_t getInt(std::string_view field);
+double getReal(std::string_view field, int d, int scale);
+float getReal32(std::string_view field, int d, int scale);
+
+}  // namespace rec

@@ -1,0 +1,639 @@
+#include "records.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "table.h"
+
+namespace rec {
+
+void stop(int code) { throw Stop{code, true}; }
+void stop() { throw Stop{0, false}; }
+
+struct Files::Unit {
+    std::FILE* fp = nullptr;
+    std::string name;
+    bool console = false;
+    bool readOnly = false;
+    long pos = 0;        // offset of the next line
+    long lastStart = 0;  // offset of the line last read or written
+    long size = 0;       // length of the file
+    long line = 0;       // lines before the position
+    bool atEnd = false;  // a read has met the end of the file
+    bool seek = false;   // the stream must be positioned before its next use
+    bool writing = false;
+    char* gl = nullptr;  // line buffer of getline
+    std::size_t glcap = 0;
+    ~Unit() {
+        if (fp && !console) std::fclose(fp);
+        std::free(gl);
+    }
+};
+
+Files::Files(int argc, char** argv, std::FILE* in, std::FILE* out)
+    : argc_(argc), argv_(argv), in_(in), out_(out) {
+    u_[5] = new Unit;
+    u_[5]->fp = in;
+    u_[5]->console = true;
+    u_[5]->name = "console";
+    u_[6] = new Unit;
+    u_[6]->fp = out;
+    u_[6]->console = true;
+    u_[6]->name = "console";
+    work_.reserve(256);
+}
+
+Files::~Files() {
+    std::fflush(out_);
+    for (Unit*& p : u_) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+void Files::fail(const Unit& f, const std::string& why) const {
+    if (f.console) throw Failure("console: " + why);
+    throw Failure("file " + f.name + ", line " + std::to_string(f.line) + ": " + why);
+}
+
+void Files::open(int u, std::string_view name, const char* mode, const char* what) {
+    if (u < 1 || u >= units) throw tab::IndexFault("file number " + std::to_string(u));
+    std::string n(name);
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    delete u_[u];
+    u_[u] = nullptr;
+    auto* f = new Unit;
+    f->name = n;
+    f->fp = n.empty() ? nullptr : std::fopen(n.c_str(), mode);
+    if (!f->fp) {
+        std::string why = n.empty() ? "no file name given" : std::strerror(errno);
+        std::string shown = n;
+        delete f;
+        throw Failure("file " + shown + ": " + what + ": " + why);
+    }
+    f->readOnly = mode[0] == 'r' && mode[1] != '+';
+    struct stat st {};
+    if (fstat(fileno(f->fp), &st) == 0) f->size = static_cast<long>(st.st_size);
+    u_[u] = f;
+}
+
+void Files::openExisting(int u, std::string_view name) {
+    open(u, name, "r", "cannot open the existing file");
+}
+
+void Files::createNew(int u, std::string_view name) {
+    open(u, name, "w+x", "cannot create the new file (it may exist already)");
+}
+
+void Files::openEither(int u, std::string_view name) {
+    // Either way the file is connected before its first line and kept.
+    std::string n(name);
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    struct stat st {};
+    if (!n.empty() && stat(n.c_str(), &st) == 0) open(u, name, "r+", "cannot open the file");
+    else open(u, name, "w+", "cannot open the file");
+}
+
+void Files::bind(int u, bool forWrite) {
+    std::string n;
+    if (nextArg_ < argc_) n = argv_[nextArg_++];
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    if (n.empty()) {
+        std::fprintf(out_, "File name missing or blank - please enter file name\nUNIT %d? ", u);
+        std::fflush(out_);
+        Unit& con = *u_[5];
+        std::string_view line;
+        if (!getLine(con, line)) throw Failure("console: end of input while asking the name of file number " + std::to_string(u));
+        n = std::string(line.substr(0, 12));
+    }
+    if (forWrite) createNew(u, n);
+    else openExisting(u, n);
+}
+
+Files::Unit& Files::unit(int u, bool forWrite) {
+    if (u < 1 || u >= units) throw tab::IndexFault("file number " + std::to_string(u));
+    if (!u_[u]) bind(u, forWrite);
+    return *u_[u];
+}
+
+Files::Unit& Files::connected(int u) {
+    if (u < 1 || u >= units || !u_[u]) throw Failure("file number " + std::to_string(u) + " is not connected");
+    Unit& f = *u_[u];
+    if (f.console) fail(f, "operation not possible on the console");
+    return f;
+}
+
+bool Files::isOpen(int u) const { return u >= 1 && u < units && u_[u]; }
+std::string Files::name(int u) const { return isOpen(u) ? u_[u]->name : std::string(); }
+long Files::line(int u) const { return isOpen(u) ? u_[u]->line : 0; }
+
+// ---------------------------------------------------------------- lines
+
+bool Files::getLine(Unit& f, std::string_view& line) {
+    if (!f.console) {
+        if (f.writing || f.seek) {
+            std::fflush(f.fp);
+            if (std::fseek(f.fp, f.pos, SEEK_SET) != 0) fail(f, "cannot position the file");
+            f.writing = false;
+            f.seek = false;
+        }
+        if (f.atEnd || f.pos >= f.size) {
+            f.atEnd = true;
+            return false;
+        }
+    }
+    ssize_t n = getline(&f.gl, &f.glcap, f.fp);
+    if (n < 0) {
+        if (std::ferror(f.fp)) fail(f, "read error");
+        f.atEnd = true;
+        return false;
+    }
+    f.lastStart = f.pos;
+    f.pos += n;
+    ++f.line;
+    std::size_t len = static_cast<std::size_t>(n);
+    if (len > 0 && f.gl[len - 1] == '\n') --len;
+    if (len > 0 && f.gl[len - 1] == '\r') --len;
+    line = std::string_view(f.gl, len);
+    return true;
+}
+
+void Files::putLine(Unit& f, std::string_view line) {
+    if (f.readOnly) fail(f, "file opened for reading cannot be written");
+    if (!f.console) {
+        if (!f.writing || f.seek) {
+            std::fflush(f.fp);
+            if (f.pos < f.size) {
+                // Whatever followed the position is gone.
+                if (ftruncate(fileno(f.fp), f.pos) != 0) fail(f, "cannot shorten the file");
+                f.size = f.pos;
+            }
+            if (std::fseek(f.fp, f.pos, SEEK_SET) != 0) fail(f, "cannot position the file");
+            f.writing = true;
+            f.seek = false;
+        }
+        f.atEnd = false;
+    }
+    if (std::fwrite(line.data(), 1, line.size(), f.fp) != line.size() || std::fputc('\n', f.fp) == EOF)
+        fail(f, "write error");
+    if (!f.console) {
+        f.lastStart = f.pos;
+        f.pos += static_cast<long>(line.size()) + 1;
+        f.size = f.pos;
+        ++f.line;
+    }
+}
+
+// ---------------------------------------------------------------- walk
+
+namespace {
+
+// The cursor over an item list, element by element.
+class Cursor {
+public:
+    Cursor(const Item* begin, const Item* end) : it_(begin), end_(end) { skipEmpty(); }
+    bool done() const { return it_ == end_; }
+    const Item& item() const { return *it_; }
+    int index() const { return k_; }
+    void next() {
+        if (++k_ >= it_->count()) {
+            ++it_;
+            k_ = 0;
+            skipEmpty();
+        }
+    }
+    long taken() const { return taken_; }
+    void count() { ++taken_; }
+
+private:
+    const Item* it_;
+    const Item* end_;
+    int k_ = 0;
+    long taken_ = 0;
+    void skipEmpty() {
+        while (it_ != end_ && it_->count() <= 0) ++it_;
+    }
+};
+
+template <typename T>
+T* element(const Item& it, int k) {
+    return static_cast<T*>(it.base()) + k;
+}
+
+void putField(std::string& out, const Format::Desc& d, const Item& it, int k, int scale) {
+    using Op = Format::Op;
+    if (it.kind() == Kind::Chars) {
+        if (d.op != Op::A) throw FormatFault("text item for a numeric field");
+        const char* p = static_cast<const char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
+        int n = it.len();
+        int w = d.w == 0 ? n : d.w;
+        if (w >= n) {
+            out.append(static_cast<std::size_t>(w - n), ' ');
+            out.append(p, static_cast<std::size_t>(n));
+        } else {
+            out.append(p, static_cast<std::size_t>(w));
+        }
+        return;
+    }
+    bool integer = it.kind() == Kind::I16 || it.kind() == Kind::I32 || it.kind() == Kind::I64;
+    std::int64_t iv = 0;
+    double dv = 0;
+    if (it.inlined()) {
+        iv = it.ivalue();
+        dv = it.dvalue();
+    } else {
+        switch (it.kind()) {
+            case Kind::I16: iv = *element<std::int16_t>(it, k); break;
+            case Kind::I32: iv = *element<int>(it, k); break;
+            case Kind::I64: iv = *element<std::int64_t>(it, k); break;
+            case Kind::F32: dv = *element<float>(it, k); break;
+            case Kind::F64: dv = *element<double>(it, k); break;
+            case Kind::Chars: break;
+        }
+    }
+    switch (d.op) {
+        case Op::I:
+            if (!integer) throw FormatFault("real item for an I field");
+            return putInt(out, d.w, iv);
+        case Op::F:
+            if (integer) throw FormatFault("integer item for an F field");
+            return putFixed(out, d.w, d.d, dv, scale);
+        case Op::D:
+            if (integer) throw FormatFault("integer item for a D field");
+            return putExp(out, d.w, d.d, dv, scale, 'D');
+        case Op::G:
+            if (integer) return putInt(out, d.w, iv);
+            return putGeneral(out, d.w, d.d, dv, scale);
+        default: throw FormatFault("text field for a number");
+    }
+}
+
+void getField(std::string_view line, std::size_t col, const Format::Desc& d, const Item& it, int k,
+              int scale) {
+    using Op = Format::Op;
+    if (!it.writable()) throw FormatFault("read into a value");
+    std::size_t w = d.w == 0 ? static_cast<std::size_t>(it.len()) : static_cast<std::size_t>(d.w);
+    std::string_view f = col < line.size() ? line.substr(col, w) : std::string_view();
+    if (it.kind() == Kind::Chars) {
+        if (d.op != Op::A) throw FormatFault("text item for a numeric field");
+        char* p = static_cast<char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
+        std::size_t n = static_cast<std::size_t>(it.len());
+        // Columns beyond the end of the line read as blanks.
+        auto at = [&](std::size_t i) { return i < f.size() ? f[i] : ' '; };
+        if (w >= n) {
+            for (std::size_t i = 0; i < n; ++i) p[i] = at(w - n + i);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) p[i] = i < w ? at(i) : ' ';
+        }
+        return;
+    }
+    if (d.op == Op::A) throw FormatFault("A field for a number");
+    switch (it.kind()) {
+        case Kind::I16:
+        case Kind::I32:
+        case Kind::I64: {
+            if (d.op != Op::I && d.op != Op::G) throw FormatFault("real field for an integer item");
+            std::int64_t v = getInt(f);
+            if (it.kind() == Kind::I16) {
+                if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
+                *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
+            } else if (it.kind() == Kind::I32) {
+                if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
+                *element<int>(it, k) = static_cast<int>(v);
+            } else {
+                *element<std::int64_t>(it, k) = v;
+            }
+            return;
+        }
+        case Kind::F32:
+            if (d.op == Op::I) throw FormatFault("I field for a real item");
+            *element<float>(it, k) = getReal32(f, d.d, scale);
+            return;
+        case Kind::F64:
+            if (d.op == Op::I) throw FormatFault("I field for a real item");
+            *element<double>(it, k) = getReal(f, d.d, scale);
+            return;
+        case Kind::Chars: return;
+    }
+}
+
+// One walk through a format; the caller supplies what the descriptors do.
+template <typename Field, typename Skip, typename Slash, typename Lit, typename Reverse>
+void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, Lit lit, Reverse reverse) {
+    using Op = Format::Op;
+    const auto& ds = fmt.descs();
+    int scale = 0;
+    int groupLeft = 0;
+    long takenAtStart = 0;
+    std::size_t i = 0;
+    while (true) {
+        const Format::Desc& d = ds[i];
+        switch (d.op) {
+            case Op::I:
+            case Op::F:
+            case Op::D:
+            case Op::G:
+            case Op::A:
+                for (int r = 0; r < d.rep; ++r) {
+                    if (cur.done()) return;
+                    field(d, scale);
+                    cur.count();
+                    cur.next();
+                }
+                ++i;
+                break;
+            case Op::X: skip(d.w); ++i; break;
+            case Op::Slash:
+                if (!slash()) return;
+                ++i;
+                break;
+            case Op::Lit: lit(fmt.literal(d)); ++i; break;
+            case Op::Scale: scale = d.lit; ++i; break;
+            case Op::Open: groupLeft = d.rep; ++i; break;
+            case Op::Close:
+                if (--groupLeft > 0) i = static_cast<std::size_t>(d.d) + 1;
+                else ++i;
+                break;
+            case Op::End:
+                if (cur.done()) return;
+                if (fmt.reversion() < 0 || cur.taken() == takenAtStart)
+                    throw FormatFault("items left but no field in " + fmt.text());
+                takenAtStart = cur.taken();
+                if (!reverse()) return;
+                i = static_cast<std::size_t>(fmt.reversion());
+                if (ds[i].op != Op::Open) i = 0;
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void Files::write(int u, const Format& fmt, Items items) {
+    Unit& f = unit(u, true);
+    Cursor cur(items.begin(), items.end());
+    std::string& out = work_;
+    out.clear();
+    std::size_t col = 0;
+    auto pad = [&] {
+        if (out.size() < col) out.resize(col, ' ');
+    };
+    walk(
+        fmt, cur,
+        [&](const Format::Desc& d, int scale) {
+            pad();
+            putField(out, d, cur.item(), cur.index(), scale);
+            col = out.size();
+        },
+        [&](int n) { col += static_cast<std::size_t>(n); },
+        [&] {
+            putLine(f, out);
+            out.clear();
+            col = 0;
+            return true;
+        },
+        [&](std::string_view s) {
+            pad();
+            out.append(s);
+            col = out.size();
+        },
+        [&] {
+            putLine(f, out);
+            out.clear();
+            col = 0;
+            return true;
+        });
+    putLine(f, out);
+}
+
+bool Files::walkRead(Unit& f, const Format& fmt, Items items) {
+    Cursor cur(items.begin(), items.end());
+    std::string_view line;
+    if (!getLine(f, line)) return false;
+    std::size_t col = 0;
+    bool ended = false;
+    auto nextLine = [&] {
+        col = 0;
+        if (!getLine(f, line)) {
+            ended = true;
+            return false;
+        }
+        return true;
+    };
+    walk(
+        fmt, cur,
+        [&](const Format::Desc& d, int scale) {
+            try {
+                getField(line, col, d, cur.item(), cur.index(), scale);
+            } catch (const FieldError& e) {
+                std::size_t w = d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
+                fail(f, "columns " + std::to_string(col + 1) + "-" + std::to_string(col + w) + ": " + e.what());
+            }
+            col += d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
+        },
+        [&](int n) { col += static_cast<std::size_t>(n); }, nextLine,
+        [&](std::string_view s) { col += s.size(); }, nextLine);
+    return !ended;
+}
+
+void Files::read(int u, const Format& fmt, Items items) {
+    Unit& f = unit(u, false);
+    if (!walkRead(f, fmt, items)) fail(f, "end of file met by a read");
+}
+
+bool Files::readOrEnd(int u, const Format& fmt, Items items) { return walkRead(unit(u, false), fmt, items); }
+
+// ---------------------------------------------------------------- free layout
+
+namespace {
+
+bool separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+}  // namespace
+
+bool Files::readFreeOrEnd(int u, Items items) {
+    Unit& f = unit(u, false);
+    Cursor cur(items.begin(), items.end());
+    std::string_view line;
+    while (!cur.done()) {
+        if (!getLine(f, line)) return false;
+        std::size_t i = 0;
+        while (!cur.done()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i >= line.size()) break;
+            std::size_t j = i;
+            if (line[i] == '\'' || line[i] == '"') {
+                char q = line[i];
+                j = line.find(q, i + 1);
+                if (j == std::string_view::npos) j = line.size();
+            }
+            while (j < line.size() && !separator(line[j])) ++j;
+            std::string_view tok = line.substr(i, j - i);
+            i = j;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i < line.size() && line[i] == ',') ++i;
+            if (tok.empty()) {  // two commas: the item keeps its value
+                cur.next();
+                continue;
+            }
+            const Item& it = cur.item();
+            if (!it.writable()) throw FormatFault("read into a value");
+            try {
+                switch (it.kind()) {
+                    case Kind::Chars: {
+                        if (tok.size() >= 2 && (tok[0] == '\'' || tok[0] == '"') && tok.back() == tok[0])
+                            tok = tok.substr(1, tok.size() - 2);
+                        char* p = static_cast<char*>(it.base()) + static_cast<std::size_t>(cur.index()) * it.len();
+                        for (int c = 0; c < it.len(); ++c)
+                            p[c] = static_cast<std::size_t>(c) < tok.size() ? tok[static_cast<std::size_t>(c)] : ' ';
+                        break;
+                    }
+                    case Kind::I16:
+                    case Kind::I32:
+                    case Kind::I64: {
+                        std::int64_t v = getInt(tok);
+                        if (it.kind() == Kind::I16) {
+                            if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
+                            *element<std::int16_t>(it, cur.index()) = static_cast<std::int16_t>(v);
+                        } else if (it.kind() == Kind::I32) {
+                            if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
+                            *element<int>(it, cur.index()) = static_cast<int>(v);
+                        } else {
+                            *element<std::int64_t>(it, cur.index()) = v;
+                        }
+                        break;
+                    }
+                    case Kind::F32: *element<float>(it, cur.index()) = getReal32(tok, 0, 0); break;
+                    case Kind::F64: *element<double>(it, cur.index()) = getReal(tok, 0, 0); break;
+                }
+            } catch (const FieldError& e) {
+                fail(f, "value '" + std::string(tok.substr(0, 40)) + "': " + e.what());
+            }
+            cur.next();
+        }
+    }
+    return true;
+}
+
+void Files::readFree(int u, Items items) {
+    if (!readFreeOrEnd(u, items)) fail(unit(u, false), "end of file met by a read");
+}
+
+void Files::writeFree(int u, Items items) {
+    Unit& f = unit(u, true);
+    std::string& out = work_;
+    out.assign(1, ' ');
+    bool first = true;
+    for (const Item& it : items) {
+        for (int k = 0; k < it.count(); ++k) {
+            if (!first) out += ' ';
+            first = false;
+            Format::Desc d{};
+            switch (it.kind()) {
+                case Kind::Chars: d.op = Format::Op::A; break;
+                case Kind::I16:
+                case Kind::I32:
+                case Kind::I64: d.op = Format::Op::I; d.w = 11; break;
+                case Kind::F32:
+                case Kind::F64: d.op = Format::Op::G; d.w = 15; d.d = 7; break;
+            }
+            putField(out, d, it, k, 0);
+        }
+    }
+    putLine(f, out);
+    if (f.console) std::fflush(f.fp);
+}
+
+// ---------------------------------------------------------------- positioning
+
+void Files::rewind(int u) {
+    Unit& f = connected(u);
+    f.pos = 0;
+    f.lastStart = 0;
+    f.line = 0;
+    f.atEnd = false;
+    f.seek = true;
+}
+
+void Files::backspace(int u) {
+    Unit& f = connected(u);
+    if (f.atEnd) {  // undo the read that met the end
+        f.atEnd = false;
+        return;
+    }
+    if (f.pos == 0) return;
+    std::fflush(f.fp);
+    // Find the start of the line that ends just before the position.
+    long q = f.pos;
+    char c = 0;
+    if (pread(fileno(f.fp), &c, 1, q - 1) == 1 && c == '\n') --q;
+    char buf[4096];
+    long start = 0;
+    while (q > 0) {
+        long from = q > static_cast<long>(sizeof buf) ? q - static_cast<long>(sizeof buf) : 0;
+        ssize_t n = pread(fileno(f.fp), buf, static_cast<std::size_t>(q - from), from);
+        if (n != q - from) fail(f, "cannot step back");
+        bool found = false;
+        for (long k = n - 1; k >= 0; --k)
+            if (buf[k] == '\n') {
+                start = from + k + 1;
+                found = true;
+                break;
+            }
+        if (found) break;
+        q = from;
+    }
+    f.pos = start;
+    f.lastStart = start;
+    if (f.line > 0) --f.line;
+    f.seek = true;
+}
+
+void Files::endFile(int u) {
+    Unit& f = connected(u);
+    std::fflush(f.fp);
+    if (f.readOnly) fail(f, "file opened for reading cannot be ended");
+    if (ftruncate(fileno(f.fp), f.pos) != 0) fail(f, "cannot end the file");
+    f.size = f.pos;
+    f.seek = true;
+}
+
+void Files::close(int u) {
+    connected(u);
+    delete u_[u];
+    u_[u] = nullptr;
+}
+
+// ---------------------------------------------------------------- run
+
+int run(const char* program, void (*body)(Files&), int argc, char** argv) {
+    int status = 0;
+    try {
+        Files files(argc, argv);
+        try {
+            body(files);
+        } catch (const Stop& s) {
+            std::fflush(stdout);
+            if (s.hasCode) {
+                std::printf("STOP %d\n", s.code);
+                status = s.code;
+            }
+        }
+    } catch (const Failure& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        status = failureStatus;
+    } catch (const std::logic_error& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: internal fault: %s\n", program, e.what());
+        status = faultStatus;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace rec

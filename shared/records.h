@@ -1,0 +1,89 @@
+// Sequential text files by file number, read and written through
+// edit-descriptor lists or in free layout; the console is numbers 5 and 6.
+#pragma once
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "format.h"
+
+namespace rec {
+
+// A failed file operation or unreadable field: the program ends with the
+// diagnostic (file, line number, condition).
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A program stop, with or without a stop code.
+struct Stop {
+    int code = 0;
+    bool hasCode = false;
+};
+[[noreturn]] void stop(int code);
+[[noreturn]] void stop();
+
+// Exit status of a program ended by a failed file operation or field, and of
+// one ended by a fault of the program itself; no stop code leaves either.
+inline constexpr int failureStatus = 2;
+inline constexpr int faultStatus = 3;
+
+class Files {
+public:
+    static constexpr int units = 100;
+
+    // The command line supplies names for file numbers used without an open.
+    Files(int argc = 0, char** argv = nullptr, std::FILE* in = stdin, std::FILE* out = stdout);
+    ~Files();
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    void openExisting(int u, std::string_view name);
+    void createNew(int u, std::string_view name);
+    void openEither(int u, std::string_view name);
+
+    void read(int u, const Format& f, Items items);
+    // As read; false when the end of the file was met (the end-of-file branch).
+    bool readOrEnd(int u, const Format& f, Items items);
+    void write(int u, const Format& f, Items items);
+    void readFree(int u, Items items);
+    bool readFreeOrEnd(int u, Items items);
+    void writeFree(int u, Items items);
+
+    void rewind(int u);
+    void backspace(int u);
+    void endFile(int u);
+    void close(int u);
+
+    bool isOpen(int u) const;
+    std::string name(int u) const;
+    // Line count before the position (1 for the line just read or written).
+    long line(int u) const;
+
+private:
+    struct Unit;
+    std::array<Unit*, units> u_{};
+    int argc_;
+    char** argv_;
+    int nextArg_ = 1;
+    std::FILE* in_;
+    std::FILE* out_;
+    std::string work_;  // the line being written
+
+    Unit& unit(int u, bool forWrite);
+    Unit& connected(int u);
+    void open(int u, std::string_view name, const char* mode, const char* what);
+    void bind(int u, bool forWrite);
+    bool getLine(Unit& f, std::string_view& line);
+    void putLine(Unit& f, std::string_view line);
+    bool walkRead(Unit& f, const Format& fmt, Items items);
+    [[noreturn]] void fail(const Unit& f, const std::string& why) const;
+};
+
+// Runs a program's main routine: a stop shows its code on the console and
+// becomes the exit status; a failure shows its diagnostic.
+int run(const char* program, void (*body)(Files&), int argc, char** argv);
+
+}  // namespace rec

@@ -1,0 +1,52 @@
+// Fixed-capacity tables indexed from 1, first index fastest.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace tab {
+
+// A fault of the program itself (an index outside a table's capacity).
+struct IndexFault : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+[[noreturn]] void refuse(long index, long capacity, const char* what);
+
+inline int checked(long i, long n, const char* what) {
+    if (i < 1 || i > n) refuse(i, n, what);
+    return static_cast<int>(i - 1);
+}
+
+// One-index table t(1..N).
+template <typename T, int N>
+struct Vec {
+    std::array<T, N> a{};
+    static constexpr int size = N;
+    T& operator()(long i) { return a[checked(i, N, "table")]; }
+    const T& operator()(long i) const { return a[checked(i, N, "table")]; }
+    T* data() { return a.data(); }
+    const T* data() const { return a.data(); }
+    // Address of element i, for a counted range of items starting there.
+    T* at(long i) { return &(*this)(i); }
+    const T* at(long i) const { return &(*this)(i); }
+    void fill(const T& v) { a.fill(v); }
+};
+
+// Two-index table t(1..N1, 1..N2), first index fastest.
+template <typename T, int N1, int N2>
+struct Mat {
+    std::array<T, static_cast<std::size_t>(N1) * N2> a{};
+    static int flat(long i, long j) {
+        return checked(i, N1, "table row") + N1 * checked(j, N2, "table column");
+    }
+    T& operator()(long i, long j) { return a[flat(i, j)]; }
+    const T& operator()(long i, long j) const { return a[flat(i, j)]; }
+    T* at(long i, long j) { return &(*this)(i, j); }
+    const T* at(long i, long j) const { return &(*this)(i, j); }
+    T* data() { return a.data(); }
+    void fill(const T& v) { a.fill(v); }
+};
+
+}  // namespace tab
