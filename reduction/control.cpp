@@ -1,0 +1,324 @@
+#include "control.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "header.h"
+#include "mag.h"
+#include "night.h"
+#include "objects.h"
+#include "reader.h"
+
+namespace korta {
+
+namespace {
+
+using rec::Format;
+using rec::Item;
+
+const Format fA("(A)");
+const Format fFlags("(3I2)");
+const Format fKey("(12I5,3I3,1X,5A2)");
+const Format fCoef("(8F10.5)");
+const Format fHeadSkip("(5A8,2X)");
+const Format fQuery("(A)");
+
+// Control-file head: flags, then the names of the files, each opened at once.
+void openFiles(State& st, rec::Files& io) {
+    io.writeFree(unit::console, {"Vstupni soubor ridicich udaju?"});
+    io.writeFree(unit::console, {"Input file with control records?"});
+    io.read(5, fQuery, {st.in1});
+    io.openExisting(unit::ctl, st.in1.trimmed());
+    io.read(unit::ctl, fFlags, {st.nfil1, st.nfil2, st.nfil3});
+    io.read(unit::ctl, fA, {st.in2});
+    io.openExisting(unit::night, st.in2.trimmed());
+    io.read(unit::ctl, fA, {st.in3});
+    io.openExisting(unit::table, st.in3.trimmed());
+    io.read(unit::ctl, fA, {st.out});
+    io.createNew(unit::list, st.out.trimmed());
+    if (st.nfil1 != 0) {
+        io.read(unit::ctl, fA, {st.out1});
+        io.createNew(unit::diff, st.out1.trimmed());
+    }
+    if (st.nfil2 != 0) {
+        io.read(unit::ctl, fA, {st.out2});
+        io.createNew(unit::sky, st.out2.trimmed());
+    }
+    if (st.nfil3 != 0) {
+        io.read(unit::ctl, fA, {st.out3});
+        io.createNew(unit::extf, st.out3.trimmed());
+    }
+    st.nfil = st.nfil1 + st.nfil2;
+}
+
+void startValues(State& st) {
+    st.data.ns = 0;
+    st.data.nc = 4;
+    st.nzah = 0;
+    st.nzam = 0;
+    st.data.nkal = 32;
+    st.klice.k11k = 3;
+    st.klice.k12k = 0;
+    st.hh.fill(1.0);
+    st.h.fill(0.0);
+    st.dtc.dtc = 0;
+    const double g1[4] = {0.25, 0.40, 0.70, 0.50};
+    for (int j = 1; j <= 4; ++j) st.data.g(4 + j) = g1[j - 1];
+    st.data.u(1) = 10.0;
+    st.dtc.l123 = 0;
+    st.iter = 0;
+    st.rm.fill(0.0);
+}
+
+void passStart(State& st, rec::Files& io, bool first) {
+    if (!first) {
+        io.close(unit::table);
+        io.openExisting(unit::table, st.in3.trimmed());
+    }
+    st.acv.fill(0);
+    st.acb.fill(0);
+    st.acu.fill(0);
+    if (st.data.nc > 3) st.acw.fill(0);
+    for (int j = 1; j <= st.data.nc; ++j) st.rms(j) = 0;
+    mag(st, io, 1, 0, 0, 0, 0, 0, st.h);
+    st.nuc = 0;
+    st.ktab = 0;
+}
+
+[[noreturn]] void endRun(State& st, rec::Files& io) {
+    if (st.nfil1 != 0) io.endFile(unit::diff);
+    if (st.nfil2 != 0) io.endFile(unit::sky);
+    rec::stop(7);
+}
+
+// A decoded digit that indexes a table must have a meaning.
+int definedDigit(rec::Files& io, int value, int lo, int hi, int fallback, const char* what) {
+    static const Format f(
+        "(5X,'Error  7',3X,'Undefined ',A,I6,' in the key-option record;',I2,' is used')");
+    if (value >= lo && value <= hi) return value;
+    io.write(unit::list, f, {what, value, fallback});
+    return fallback;
+}
+
+// Eleventh and twelfth fields: plot digit, listing level, colour-term digits.
+void decodeFields(State& st, rec::Files& io) {
+    klice& k = st.klice;
+    st.nzam = 1;
+    st.key11 = st.kl11 / 10;
+    k.k11k = st.kl11 % 10;
+    st.kl11 = k.k11k;
+    k.k12k = st.kl12 % 10;
+    int r = st.kl12 - k.k12k;
+    st.k12w = r / 10000;
+    r -= 10000 * st.k12w;
+    st.k12u = r / 1000;
+    r -= 1000 * st.k12u;
+    st.k12b = r / 100;
+    r -= 100 * st.k12b;
+    st.k12v = r / 10;
+    st.k12w = definedDigit(io, st.k12w, 0, 2, 0, "colour-term digit");
+    st.k12u = definedDigit(io, st.k12u, 0, 2, 0, "colour-term digit");
+    st.k12b = definedDigit(io, st.k12b, 0, 2, 0, "colour-term digit");
+    st.k12v = definedDigit(io, st.k12v, 0, 2, 0, "colour-term digit");
+    k.k22k = (st.k12v != 0 && st.k12b != 0 && st.k12u != 0) ? 1 : 0;
+}
+
+void banner(rec::Files& io) {
+    static const Format f(
+        "(//15X,24(2H* ),1H*/15X,1H*,47X,1H*/15X,1H*,3X,A11,8X,A23,2X,1H*/"
+        "15X,1H*,47X,1H*/15X,1H*,3X,'R e l e a s e   18           21 April 2016',2X,1H*/"
+        "15X,1H*,47X,1H*/15X,24(2H* ),1H*//)");
+    io.write(unit::list, f, {"K O R T A", "IBM PC 486"});
+}
+
+void errorOne(rec::Files& io, int requested) {
+    static const Format q("(57(2H ?))");
+    static const Format f(
+        "(5X,'Error  1',3X,I4,' gains are requested, which is',            ' more than the allowed maximum 32')");
+    io.write(unit::list, q, {});
+    io.write(unit::list, f, {requested});
+    io.write(unit::list, q, {});
+}
+
+// Colour-coefficient records: rows V, B, third and (with four passbands) fourth.
+void colourRecords(State& st, rec::Files& io) {
+    bool take = st.dtc.l123 == 0 || st.dtc.l123 == 2;
+    Vec<double, 24> row{};
+    Vec<double, 24>& h = take ? st.h : row;
+    io.read(unit::ctl, fCoef, {Item::range(h.at(1), 5), st.dtk});
+    io.read(unit::ctl, fCoef, {Item::range(h.at(7), 5)});
+    io.read(unit::ctl, fCoef, {Item::range(h.at(13), 5)});
+    if (st.data.nc == 4) io.read(unit::ctl, fCoef, {Item::range(h.at(19), 5)});
+    if (take) mag(st, io, 1, 0, 0, 0, 0, 0, st.h);
+}
+
+// Gain records: every record the block asks for is read; the first 32 gains are kept.
+void gainRecords(State& st, rec::Files& io, int requested) {
+    data& dt = st.data;
+    double spill[8];
+    for (int first = 1; first <= requested; first += 8) {
+        int n = std::min(8, requested - first + 1);
+        if (first + n - 1 <= maxGain) io.read(unit::ctl, fCoef, {Item::range(dt.u.at(first), n)});
+        else if (first > maxGain) io.read(unit::ctl, fCoef, {Item::range(spill, n)});
+        else {
+            io.read(unit::ctl, fCoef, {Item::range(spill, n)});
+            for (int k = 0; first + k <= maxGain; ++k) dt.u(first + k) = spill[k];
+        }
+    }
+    for (int k = 1; k <= dt.nkal; ++k) dt.ui(k) = std::pow(10.0, -0.4 * dt.u(k));
+}
+
+void countingMode(State& st) {
+    data& dt = st.data;
+    if (st.dtk != 0) st.mdig = 9;
+    dt.dig = std::pow(10.0, -st.mdig);
+    dt.ndig = 1;
+    for (int i = 0; i < st.mdig; ++i) dt.ndig *= 10;
+    st.dtc.dtc = st.dtk;
+    if (st.tint != 0) st.dtc.dtc = st.dtk / st.tint;
+}
+
+void colourTable(State& st, rec::Files& io) {
+    static const Format ub(
+        "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HU-B,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
+    static const Format vr(
+        "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HV-R,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
+    if (st.msys == 3 || (st.msys == 1 && st.data.nc == 4)) io.write(unit::list, ub, {Item::range(st.h.at(1), 24)});
+    else if (st.msys == 1 && st.data.nc == 3) io.write(unit::list, vr, {Item::range(st.h.at(1), 24)});
+}
+
+void deadTimeOrGains(State& st, rec::Files& io) {
+    static const Format dead(
+        "(5X,'Dead-time information:'//                               5X,'DTK = ',1PD10.3,5X,'DTC = ',1PD10.3,5X,'TINT = ',0PF4.0//     5X,'DTK... dead-time coeffient specified on input,'/              5X,'DTC... dead-time coeficient used in calculations'//           5X,'If integration time TINT is not specified (TINT=0), DTC=DTK'/ 5X,'(given in units of integration time used) is applied'/)");
+    static const Format gains("(5X,'Gains in magnitudes:')");
+    static const Format volts(
+        "(80(1H-)/5X,'High voltage',I6,2H V,5X,                             'Non-linearity coefficient',F11.8/80(1H-)/)");
+    if (st.dtk != 0) {
+        io.write(unit::list, dead, {st.dtk, st.dtc.dtc, st.tint});
+        return;
+    }
+    io.write(unit::list, gains, {});
+    io.write(unit::list, fCoef, {Item::range(st.data.u.at(1), st.data.nkal)});
+    io.write(unit::list, volts, {static_cast<int>(std::trunc(st.vn)), st.dtc.hnl});
+}
+
+// Listing of the block's coefficients.
+void coefficientListing(State& st, rec::Files& io) {
+    int l123 = st.dtc.l123;
+    if (st.klice.k11k <= 1) return;
+    if (l123 == 0) colourTable(st, io);
+    if (l123 == 0 || (l123 == -1 && st.klice.k9k > 99)) deadTimeOrGains(st, io);
+}
+
+// After a rewind: the flags record and the names that follow it.
+void skipHead(rec::Files& io) {
+    int f1 = 0, f2 = 0, f3 = 0;
+    io.read(unit::ctl, fFlags, {f1, f2, f3});
+    int n = 3 + (f1 != 0) + (f2 != 0) + (f3 != 0);
+    for (int i = 0; i < n; ++i) io.read(unit::ctl, fHeadSkip, {});
+}
+
+// End of a pass; returns normally when the next pass is to begin.
+void endOfPass(State& st, rec::Files& io, int& passes) {
+    static const Format rmsLine("(4X,4Hrms:,4F10.4/)");
+    static const Format limit(
+        "(5X,'Error  8',3X,'The colour coefficients have not converged in',I4,' passes')");
+    if (st.dtc.l123 < 0) endRun(st, io);
+    endOfPassFit(st, io);
+    io.rewind(unit::ctl);
+    io.rewind(unit::night);
+    io.write(unit::console, rmsLine, {Item::range(st.rms.at(1), 4)});
+    if (st.klice.k11k > 0) io.write(unit::list, rmsLine, {Item::range(st.rms.at(1), 4)});
+    if (++passes >= maxPasses && st.dtc.l123 != -1) {
+        io.write(unit::list, limit, {passes});
+        io.write(unit::console, limit, {passes});
+        rec::stop(13);
+    }
+    skipHead(io);
+}
+
+// Steps 1 to 11 of a block: read and decode the key-option record.
+// Returns false at an end-of-pass record.
+bool decodeBlock(State& st, rec::Files& io) {
+    klice& k = st.klice;
+    if (!io.readOrEnd(unit::ctl, fKey,
+                      {k.k1k, k.k2k, k.k3k, k.k4k, k.k5k, k.k6k, k.k7k, k.k8k, k.k9k, k.k10k, st.kl11, st.kl12,
+                       Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)}))
+        endRun(st, io);
+    st.kobs = st.kobs3(1) * 1000000 + st.kobs3(2) * 1000 + st.kobs3(3);
+    if (k.k1k < 0) endRun(st, io);
+    st.msys = 3;
+    st.k11t = st.kl11;
+    if (k.k2k > 0) st.nzam = 0;
+    if (st.nzam == 0 && (st.kl11 != 0 || st.kl12 != 0)) decodeFields(st, io);
+    st.klicek1 = k.k1k;
+    if (k.k1k > 98) {
+        st.msys = k.k1k / 100;
+        k.k1k %= 100;
+        if (st.msys != 1) st.msys = definedDigit(io, st.msys, 3, 3, 3, "colour-system digit");
+    }
+    st.kl1 = k.k1k / 10;
+    k.k1k %= 10;
+    if (st.kl1 == 0) st.mdig = 2;
+    if (k.k4k != 0) st.data.nkal = std::abs(k.k4k);
+    if (k.k1k == 5) return false;
+    if (k.k7k == -1 && st.dtc.l123 == 0) st.dtc.l123 = 2;
+    else if (k.k7k < -1 && st.dtc.l123 == 2) st.dtc.l123 = 0;
+    return true;
+}
+
+// Steps 12 to 25 of a block.
+void block(State& st, rec::Files& io) {
+    klice& k = st.klice;
+    if (st.kl1 == 0) header1(st, io);
+    if (st.nzah == 0) {
+        st.nzah = 1;
+        if (k.k11k > 0) banner(io);
+    }
+    st.ib = st.data.nc == 1 ? 1 : 2;
+    int requested = st.data.nkal;
+    if (st.data.nkal > maxGain) {
+        errorOne(io, st.data.nkal);
+        st.data.nkal = maxGain;
+    }
+    header2(st, io);
+    objects(st, io);
+    if (k.k2k != 0) colourRecords(st, io);
+    if (k.k3k != 0) io.read(unit::ctl, fCoef, {Item::range(st.data.g.at(5), 4)});
+    if (k.k4k != 0) gainRecords(st, io, requested);
+    countingMode(st);
+    coefficientListing(st, io);
+    if (k.k10k != 0) redefine(st, io);
+    databc(st, io);
+    int l123 = st.dtc.l123;
+    bool skip = (l123 > 0 && k.k9k <= 99) || (l123 < 0 && k.k9k <= 99 && st.nfil == 0);
+    if (!skip) reduceNight(st, io);
+}
+
+}  // namespace
+
+void keyOptionLine(State& st, rec::Files& io) {
+    static const Format f("(35X,'Key option:'/12I5,3I3,1X,5A2/80(1H-))");
+    const klice& k = st.klice;
+    io.write(unit::list, f,
+             {st.klicek1, k.k2k, k.k3k, k.k4k, k.k5k, k.k6k, k.k7k, k.k8k, k.k9k, k.k10k, st.k11t, st.kl12,
+              Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)});
+}
+
+void program(rec::Files& io) {
+    auto owned = std::make_unique<State>();
+    State& st = *owned;
+    openFiles(st, io);
+    startValues(st);
+    int passes = 0;
+    bool first = true;
+    while (true) {
+        passStart(st, io, first);
+        first = false;
+        while (decodeBlock(st, io)) block(st, io);
+        endOfPass(st, io, passes);
+    }
+}
+
+}  // namespace korta

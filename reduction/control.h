@@ -1,0 +1,18 @@
+// The spine of the reduction program: start-up dialogue, control-file head,
+// block loop with the decoding of the key options, and the passes.
+#pragma once
+#include "records.h"
+#include "state.h"
+
+namespace korta {
+
+// The main routine of korta.
+void program(rec::Files& io);
+
+// The key-option record as read, under its heading (the night heading prints it).
+void keyOptionLine(State& st, rec::Files& io);
+
+// Passes after which a fit that still moves stops the run.
+inline constexpr int maxPasses = 100;
+
+}  // namespace korta

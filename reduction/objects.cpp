@@ -1,0 +1,8 @@
+#include "objects.h"
+
+namespace korta {
+
+void objects(State&, rec::Files&) {}
+void redefine(State&, rec::Files&) {}
+
+}  // namespace korta

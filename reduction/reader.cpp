@@ -1,0 +1,7 @@
+#include "reader.h"
+
+namespace korta {
+
+void databc(State&, rec::Files&) {}
+
+}  // namespace korta

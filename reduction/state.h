@@ -1,0 +1,159 @@
+// Program-wide state of the reduction program: the five named blocks and
+// the tables of the main routine, all of fixed capacity, held in one object.
+#pragma once
+#include <cstdint>
+
+#include "table.h"
+#include "text.h"
+
+namespace korta {
+
+inline constexpr int maxObs = 100000;  // observations per passband and night
+inline constexpr int maxObj = 2000;    // running numbers of the table of objects
+inline constexpr int maxGain = 32;
+
+using tab::Mat;
+using tab::Vec;
+using Word2 = rec::Text<2>;
+using Word4 = rec::Text<4>;
+using Word8 = rec::Text<8>;
+using Name12 = rec::Text<12>;
+
+// File numbers of the program's files.
+namespace unit {
+inline constexpr int console = 6;
+inline constexpr int ctl = 1;    // control-record file
+inline constexpr int night = 2;  // night data file
+inline constexpr int table = 3;  // table of objects
+inline constexpr int list = 4;   // reduction listing
+inline constexpr int diff = 7;   // differential archive
+inline constexpr int sky = 8;    // all-sky archive
+inline constexpr int extf = 9;   // extinction file
+}  // namespace unit
+
+// Key options of the current block.
+struct klice {
+    int k1k = 0, k2k = 0, k3k = 0, k4k = 0, k5k = 0, k6k = 0, k7k = 0, k8k = 0, k9k = 0, k10k = 0;
+    int k11k = 3;  // listing level
+    int k12k = 0;  // second-order coefficients fixed in the fit
+    int k22k = 0;  // colour-term digits of V, B and U all nonzero
+};
+
+// Dead-time settings and pass state.
+struct dtc {
+    double dtc = 0;  // dead-time coefficient used by dead; 0 is deflection mode
+    double hnl = 0;  // non-linearity coefficient of deflection mode
+    int l123 = 0;    // 0 normal, 1 silent (iteration), 2 silent (key option 7), -1 final
+};
+
+// Night geometry.
+struct time {
+    double geo = 0, dat = 0, ss = 0, cs = 0, delka = 0, se = 0, ce = 0, dsun = 0, hel = 0, hcas = 0, uhel = 0,
+           air = 0;
+};
+
+// Observations, catalogue values, coefficients and counters.
+struct data {
+    double stred = 0;
+    Vec<double, maxGain> u{};
+    Vec<double, maxGain> ui{};
+    double dig = 0;
+    Vec<double, 4> vex{};
+    Mat<double, maxObs, 4> s{};
+    Mat<double, maxObs, 4> v{};
+    double pas = 0;
+    Mat<double, maxObs, 4> tt{};
+    Mat<double, maxObs, 4> vv{};
+    Mat<double, 4, maxObj> c{};
+    Vec<double, 12> e{};
+    Vec<double, 28> g{};
+    Vec<double, 4> vj{};
+    Vec<double, 6> br{};
+    double ave = 0;
+    Vec<double, 4> ext{};
+    Vec<int, 4> nm{};
+    int nc = 4;
+    int ns = 0;
+    Mat<int, maxObs, 4> nk{};
+    Mat<int, maxObs, 4> nkk{};
+    Mat<int, maxObj, 4> nh{};
+    int nmin = 0, nmax = 0, ndig = 0;
+    int nkal = 32;
+    Vec<int, maxObj> hd{};
+    Vec<std::int16_t, maxObj> nt{};
+};
+
+// Constants derived from the colour coefficients.
+struct wecka {
+    double w1 = 0, w2 = 0, w3 = 0, w4 = 0, w5 = 0, w6 = 0, w7 = 0, w8 = 0, w9 = 0, w10 = 0;
+};
+
+struct State {
+    korta::klice klice;
+    korta::dtc dtc;
+    korta::time time;
+    korta::data data;
+    korta::wecka wecka;
+
+    // Per object.
+    Vec<double, maxObj> aeq{}, deq{}, eq{}, a{}, d{}, hjd{};
+    Mat<Word4, maxObj, 3> hvz{};
+
+    // Per observation.
+    Mat<float, maxObs, 4> vd{};
+    Vec<std::int16_t, maxObs> ncomp{};
+
+    // Colour coefficients and their fit.
+    Vec<double, 24> h{};
+    Vec<double, 24> hh{};
+    Vec<double, 6> hhh{};
+    Vec<double, 42> acv{}, acb{}, acu{}, acw{};
+    Vec<double, 4> rms{}, rm{};
+    int nuc = 0;
+    int iter = 0;
+    double dtk = 0;
+
+    // Nightly extinction solution.
+    Vec<double, 77> aev{}, aeb{}, aeu{}, aew{}, bs{};
+    Vec<double, 7> rv{}, rb{}, ru{}, rw{};
+    Vec<double, 6> x{}, y{}, z{}, zw{};
+    Vec<double, 4> fc{}, g1b{};
+    Vec<double, 6> rme{};
+    Vec<Word8, 2> tx{};
+    int nex = 0;
+
+    // Per-object listing and archive output.
+    Vec<double, 30> b{};
+    Vec<double, 8> rmd{};
+    Vec<double, 7> prm{};
+    int ned = 0;
+
+    // Standard-star residuals; dem is a second name for four of them.
+    Vec<double, 8> dm{};
+
+    // Control-file and night state.
+    int nfil1 = 0, nfil2 = 0, nfil3 = 0, nfil = 0;
+    Name12 in1, in2, in3, out, out1, out2, out3;
+    Vec<int, 3> kobs3{};
+    int kobs = 0;
+    Vec<Word2, 5> kte{};
+    int kl11 = 0, kl12 = 0;  // eleventh and twelfth fields of the key-option record
+    int klicek1 = 0, k11t = 0;
+    int msys = 3;
+    int kl1 = 0;
+    int key11 = 0;
+    int k12v = 0, k12b = 0, k12u = 0, k12w = 0;
+    int nzam = 0, nzah = 0, ktab = 0;
+    int no = 0;
+    int mdig = 0;
+    int ib = 0;
+    int kl5 = 0, kl6 = 0, kp6 = 0, kl16 = 0, kl9 = 0;
+    Vec<Word8, 10> tex{};
+    double den = 0;
+    int me = 0, lp = 0;
+    int nobs = 0;
+    double ctime = 0, vn = 0, tint = 0, pcs = 0, sirka = 0;
+    Word8 dd;
+};
+
+}  // namespace korta
