@@ -238,9 +238,9 @@ void endOfPass(State& st, rec::Files& io, int& passes) {
     skipHead(io);
 }
 
-// Steps 1 to 11 of a block: read and decode the key-option record.
-// Returns false at an end-of-pass record.
-bool decodeBlock(State& st, rec::Files& io) {
+}  // namespace
+
+bool keyOptions(State& st, rec::Files& io) {
     klice& k = st.klice;
     if (!io.readOrEnd(unit::ctl, fKey,
                       {k.k1k, k.k2k, k.k3k, k.k4k, k.k5k, k.k6k, k.k7k, k.k8k, k.k9k, k.k10k, st.kl11, st.kl12,
@@ -267,6 +267,8 @@ bool decodeBlock(State& st, rec::Files& io) {
     else if (k.k7k < -1 && st.dtc.l123 == 2) st.dtc.l123 = 0;
     return true;
 }
+
+namespace {
 
 // Steps 12 to 25 of a block.
 void block(State& st, rec::Files& io) {
@@ -316,7 +318,7 @@ void program(rec::Files& io) {
     while (true) {
         passStart(st, io, first);
         first = false;
-        while (decodeBlock(st, io)) block(st, io);
+        while (keyOptions(st, io)) block(st, io);
         endOfPass(st, io, passes);
     }
 }

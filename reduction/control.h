@@ -9,6 +9,10 @@ namespace korta {
 // The main routine of korta.
 void program(rec::Files& io);
 
+// Reads and decodes the next key-option record; false at an end-of-pass
+// record; the end of the control-record file or a negative key option 1 ends the run.
+bool keyOptions(State& st, rec::Files& io);
+
 // The key-option record as read, under its heading (the night heading prints it).
 void keyOptionLine(State& st, rec::Files& io);
 
