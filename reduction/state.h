@@ -81,6 +81,15 @@ struct data {
     int nkal = 32;
     Vec<int, maxObj> hd{};
     Vec<std::int16_t, maxObj> nt{};
+
+    // The nightly coefficients g by name, for channel j: zero point, k', and
+    // time term k = 1..5 (gt, gt2, ..., gt5).
+    double& g0(int j) { return g(j); }
+    double& g1(int j) { return g(4 + j); }
+    double& gt(int k, int j) { return g(4 * (k + 1) + j); }
+    double g0(int j) const { return g(j); }
+    double g1(int j) const { return g(4 + j); }
+    double gt(int k, int j) const { return g(4 * (k + 1) + j); }
 };
 
 // Constants derived from the colour coefficients.
