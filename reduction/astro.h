@@ -1,0 +1,40 @@
+// Astronomical routines of the reduction program: Julian Date, obliquity,
+// precession, the Sun's elements, heliocentric date, sidereal time and air
+// mass.  Plain numeric routines; they keep state only in the block time.
+#pragma once
+#include "state.h"
+
+namespace korta {
+
+// Air mass given by hmota to an object at or below the horizon: the
+// not-measured mark.
+inline constexpr double noAir = 99.999;
+
+// Julian Date of a calendar date (day may carry a fraction; Julian calendar
+// up to 1582 October 5.0 and Gregorian after it).
+double gjd(double day, int mon, int iy);
+
+// Mean obliquity of the ecliptic at rok years after 1900.0.
+double eps(double rok);
+
+// First-order precession of the catalogue position (a, d) at equinox eq to
+// dat (both years after 1900.0).  An object at a celestial pole (|d| of 90
+// degrees or more) has no defined right ascension: its position is returned
+// unchanged and the result is false.
+bool radec(double& alfa, double& delta, double a, double d, double dat, double eq);
+
+// The Sun at t days after 0 h UT of the night: sets se, ce, dsun and hel.
+void sun(time& tm, double t);
+
+// Heliocentric Julian Date of 0 h UT of the night for an object at (a, d);
+// the Sun of the last sun call gives the correction.
+double hk(const time& tm, double a, double d);
+
+// Local sidereal time hcas, hour angle uhel and air mass air of an object at
+// (a, d) at Julian Date t.  Returns false, with air = noAir, when the object
+// is at or below the horizon (cos z not positive) or so near it that the air
+// mass polynomial gives no positive value (sec z above about 36); callers
+// must not use air then.
+bool hmota(time& tm, double a, double d, double t);
+
+}  // namespace korta
