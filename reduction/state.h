@@ -163,6 +163,12 @@ struct State {
     int nobs = 0;
     double ctime = 0, vn = 0, tint = 0, pcs = 0, sirka = 0;
     Word8 dd;
+
+    // Set by the observation-record reader when the passbands of a night in
+    // layouts 2 and 5 hold unequal numbers of observations: they cannot be
+    // paired by index, so the reader empties the night's lists and the night
+    // is not to be reduced.
+    bool unpaired = false;
 };
 
 }  // namespace korta
