@@ -146,6 +146,7 @@ private:
             int open = static_cast<int>(out_.size());
             Format::Desc d{Format::Op::Open};
             d.rep = n < 0 ? 1 : n;
+            if (d.rep < 1) fail("repeat count 0");
             out_.push_back(d);
             body(depth + 1);
             Format::Desc e{Format::Op::Close};
@@ -197,9 +198,15 @@ Format::Format(std::string_view text) : text_(text) {
 
 namespace {
 
-void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+// Significant digits a D or G field can show.
+constexpr int maxDigits = 100;
+
+void stars(std::string& out, int w) {
+    if (w > 0) out.append(static_cast<std::size_t>(w), '*');
+}
 
 void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
+    if (w <= 0) return;
     if (n > static_cast<std::size_t>(w)) return stars(out, w);
     out.append(w - n, ' ');
     out.append(s, n);
@@ -208,10 +215,8 @@ void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
 // Infinities and NaNs are written in words, as far as the field allows.
 void putNonFinite(std::string& out, int w, double v) {
     if (std::isnan(v)) return rightJustify(out, w, "NaN", 3);
-    bool neg = v < 0;
-    std::string s = neg ? "-" : "";
-    s += (w >= (neg ? 9 : 8)) ? "Infinity" : "Inf";
-    rightJustify(out, w, s.data(), s.size());
+    const char* s = v < 0 ? (w >= 9 ? "-Infinity" : "-Inf") : (w >= 8 ? "Infinity" : "Inf");
+    rightJustify(out, w, s, std::strlen(s));
 }
 
 }  // namespace
@@ -223,17 +228,17 @@ void putInt(std::string& out, int w, std::int64_t v) {
 }
 
 void putFixed(std::string& out, int w, int d, double v, int scale) {
-    if (!std::isfinite(v)) return putNonFinite(out, w, v);
     if (scale != 0) v *= std::pow(10.0, scale);
+    if (!std::isfinite(v)) return putNonFinite(out, w, v);
     char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
     if (r.ec != std::errc()) return stars(out, w);
     std::size_t n = static_cast<std::size_t>(r.ptr - buf);
     if (d == 0) buf[n++] = '.';
-    // The zero before the point is left out when the field has no room for it.
-    if (n > static_cast<std::size_t>(w)) {
-        bool neg = buf[0] == '-';
-        std::size_t z = neg ? 1 : 0;
+    // The zero before the point is left out when the field has no room for
+    // it, unless it is the only digit.
+    if (n > static_cast<std::size_t>(w) && d > 0) {
+        std::size_t z = buf[0] == '-' ? 1 : 0;
         if (buf[z] == '0' && buf[z + 1] == '.') {
             std::memmove(buf + z, buf + z + 1, n - z - 1);
             --n;
@@ -244,22 +249,18 @@ void putFixed(std::string& out, int w, int d, double v, int scale) {
 
 namespace {
 
-// Decimal digits and exponent of v rounded to m significant digits:
-// v = 0.DDD... x 10^e.  Returns false for a value that is not finite.
-bool digitsOf(double v, int m, char* digits, int& e) {
-    char buf[64];
-    if (m < 1) m = 1;
+// The m significant decimal digits of |v| (m <= maxDigits) and the exponent
+// e with |v| = 0.DDD... x 10^e; e is 0 for a zero.
+void digitsOf(double v, int m, char* digits, int& e) {
+    char buf[maxDigits + 16];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, m - 1);
-    if (r.ec != std::errc()) return false;
     int k = 0;
-    for (char* p = buf; p < r.ptr && *p != 'e'; ++p)
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
         if (*p != '.') digits[k++] = *p;
-    digits[k] = '\0';
-    const char* ep = std::strchr(buf, 'e');
     int x = 0;
-    std::from_chars(ep + 1 + (ep[1] == '+'), r.ptr, x);
+    if (p < r.ptr) std::from_chars(p + 1 + (p[1] == '+'), r.ptr, x);
     e = v == 0.0 ? 0 : x + 1;
-    return true;
 }
 
 }  // namespace
@@ -269,57 +270,65 @@ void putExp(std::string& out, int w, int d, double v, int scale, char letter) {
     // With scale factor k > 0 the field shows k digits before the point and
     // d - k + 1 after it; with k <= 0, |k| zeros after the point then d + k digits.
     int m = scale > 0 ? d + 1 : d + scale;
-    if (m < 1) return stars(out, w);
-    char dg[64];
+    if (m < 1 || m > maxDigits || scale > d + 1) return stars(out, w);
+    char dg[maxDigits + 1];
     int e = 0;
     digitsOf(v, m, dg, e);
-    std::string s;
-    if (std::signbit(v) && v != 0.0) s += '-';
+    char s[2 * maxDigits + 16];
+    std::size_t n = 0;
+    if (std::signbit(v)) s[n++] = '-';
+    std::size_t lead = n;
     if (scale > 0) {
-        s.append(dg, scale);
-        s += '.';
-        s.append(dg + scale);
+        std::memcpy(s + n, dg, static_cast<std::size_t>(scale));
+        n += static_cast<std::size_t>(scale);
+        s[n++] = '.';
+        std::memcpy(s + n, dg + scale, static_cast<std::size_t>(m - scale));
+        n += static_cast<std::size_t>(m - scale);
     } else {
-        s += "0.";
-        s.append(static_cast<std::size_t>(-scale), '0');
-        s.append(dg);
+        s[n++] = '0';
+        s[n++] = '.';
+        std::memset(s + n, '0', static_cast<std::size_t>(-scale));
+        n += static_cast<std::size_t>(-scale);
+        std::memcpy(s + n, dg, static_cast<std::size_t>(m));
+        n += static_cast<std::size_t>(m);
     }
     int x = v == 0.0 ? 0 : e - scale;
     int ax = x < 0 ? -x : x;
-    char eb[8];
-    if (ax <= 99) {
-        std::snprintf(eb, sizeof eb, "%c%c%02d", letter, x < 0 ? '-' : '+', ax);
-    } else if (ax <= 999) {
-        std::snprintf(eb, sizeof eb, "%c%03d", x < 0 ? '-' : '+', ax);
-    } else {
-        return stars(out, w);
-    }
-    s += eb;
-    if (s.size() > static_cast<std::size_t>(w) && s[0 + (s[0] == '-')] == '0') {
+    if (ax > 999) return stars(out, w);
+    // Two exponent digits after the letter; three take the letter's place.
+    if (ax <= 99) s[n++] = letter;
+    s[n++] = x < 0 ? '-' : '+';
+    if (ax > 99) s[n++] = static_cast<char>('0' + ax / 100);
+    s[n++] = static_cast<char>('0' + ax / 10 % 10);
+    s[n++] = static_cast<char>('0' + ax % 10);
+    if (n > static_cast<std::size_t>(w) && s[lead] == '0') {
         // Leave out the optional zero before the point.
-        s.erase(s[0] == '-' ? 1 : 0, 1);
+        std::memmove(s + lead, s + lead + 1, n - lead - 1);
+        --n;
     }
-    rightJustify(out, w, s.data(), s.size());
+    rightJustify(out, w, s, n);
 }
 
 void putGeneral(std::string& out, int w, int d, double v, int scale) {
     if (!std::isfinite(v)) return putNonFinite(out, w, v);
-    if (v == 0.0) {
-        putFixed(out, w - 4, d > 0 ? d - 1 : 0, v, 0);
-        out.append(4, ' ');
-        return;
-    }
-    char dg[64];
+    // The form is decided on the value rounded to d significant digits:
+    // e digits before the point, 0.1 <= |v| < 10^d in fixed-point form.
     int e = 0;
-    digitsOf(v, d, dg, e);
-    // After rounding to d significant digits the value has e digits before
-    // the point; 0.1 <= |v| < 10^d is written in fixed-point form.
-    if (e >= 0 && e <= d) {
-        putFixed(out, w - 4, d - e, v, 0);
-        out.append(4, ' ');
-        return;
+    if (v != 0.0) {
+        if (d < 1 || d > maxDigits) return stars(out, w);
+        char dg[maxDigits + 1];
+        digitsOf(v, d, dg, e);
+        if (e < 0 || e > d) return putExp(out, w, d, v, scale, 'E');
     }
-    putExp(out, w, d, v, scale, 'E');
+    int decimals = v == 0.0 ? (d > 0 ? d - 1 : 0) : d - e;
+    std::size_t at = out.size();
+    putFixed(out, w - 4, decimals, v, 0);
+    if (w <= 4 || out[at] == '*') {
+        // A fixed-point part without room makes the whole field asterisks.
+        out.resize(at);
+        return stars(out, w);
+    }
+    out.append(4, ' ');
 }
 
 // ---------------------------------------------------------------- input

@@ -49,14 +49,20 @@ public:
     Item(const char* s) : Item(std::string_view(s)) {}
     Item(const std::string& s) : Item(std::string_view(s)) {}
 
-    // A counted range of n elements starting at p (an array slice).
+    // A counted range of n elements starting at p (an array slice) of one of
+    // the kinds an item can refer to.
     template <typename T>
+    static constexpr bool rangeKind = std::same_as<T, int> || std::same_as<T, std::int16_t> ||
+                                      std::same_as<T, double> || std::same_as<T, float> || isText<T>;
+    template <typename T>
+        requires rangeKind<T>
     static Item range(T* p, int n) {
         Item it(*p);
         it.count_ = n;
         return it;
     }
     template <typename T>
+        requires rangeKind<T>
     static Item range(const T* p, int n) {
         Item it(*const_cast<T*>(p));
         it.writable_ = false;

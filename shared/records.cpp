@@ -35,28 +35,29 @@ struct Files::Unit {
 };
 
 Files::Files(int argc, char** argv, std::FILE* in, std::FILE* out)
-    : argc_(argc), argv_(argv), in_(in), out_(out) {
-    u_[5] = new Unit;
-    u_[5]->fp = in;
-    u_[5]->console = true;
-    u_[5]->name = "console";
-    u_[6] = new Unit;
-    u_[6]->fp = out;
-    u_[6]->console = true;
-    u_[6]->name = "console";
+    : con_(new Unit), argc_(argc), argv_(argv), in_(in), out_(out) {
+    con_->fp = in;
+    con_->console = true;
+    con_->name = "console";
+    u_[5] = con_;
+    u_[6] = con_;
     work_.reserve(256);
 }
 
 Files::~Files() {
     std::fflush(out_);
-    for (Unit*& p : u_) {
-        delete p;
-        p = nullptr;
-    }
+    for (int u = 0; u < units; ++u) release(u);
+    delete con_;
+}
+
+// Disconnects number u; 5 and 6 return to the console.
+void Files::release(int u) {
+    if (u_[u] != con_) delete u_[u];
+    u_[u] = u == 5 || u == 6 ? con_ : nullptr;
 }
 
 void Files::fail(const Unit& f, const std::string& why) const {
-    if (f.console) throw Failure("console: " + why);
+    if (f.console) throw Failure("console, line " + std::to_string(f.line) + ": " + why);
     throw Failure("file " + f.name + ", line " + std::to_string(f.line) + ": " + why);
 }
 
@@ -64,8 +65,7 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
     if (u < 1 || u >= units) throw tab::IndexFault("file number " + std::to_string(u));
     std::string n(name);
     while (!n.empty() && n.back() == ' ') n.pop_back();
-    delete u_[u];
-    u_[u] = nullptr;
+    release(u);
     auto* f = new Unit;
     f->name = n;
     f->fp = n.empty() ? nullptr : std::fopen(n.c_str(), mode);
@@ -103,12 +103,11 @@ void Files::bind(int u, bool forWrite) {
     if (nextArg_ < argc_) n = argv_[nextArg_++];
     while (!n.empty() && n.back() == ' ') n.pop_back();
     if (n.empty()) {
-        std::fprintf(out_, "File name missing or blank - please enter file name\nUNIT %d? ", u);
-        std::fflush(out_);
-        Unit& con = *u_[5];
+        std::fprintf(out_, "File name missing or blank - please enter file name\nUNIT %d\n", u);
         std::string_view line;
-        if (!getLine(con, line)) throw Failure("console: end of input while asking the name of file number " + std::to_string(u));
-        n = std::string(line.substr(0, 12));
+        if (!getLine(*con_, line))
+            fail(*con_, "end of input while asking the name of file number " + std::to_string(u));
+        n = std::string(line);
     }
     if (forWrite) createNew(u, n);
     else openExisting(u, n);
@@ -145,6 +144,8 @@ bool Files::getLine(Unit& f, std::string_view& line) {
             f.atEnd = true;
             return false;
         }
+    } else {
+        std::fflush(out_);  // a prompt appears before the answer is read
     }
     ssize_t n = getline(&f.gl, &f.glcap, f.fp);
     if (n < 0) {
@@ -156,8 +157,10 @@ bool Files::getLine(Unit& f, std::string_view& line) {
     f.pos += n;
     ++f.line;
     std::size_t len = static_cast<std::size_t>(n);
-    if (len > 0 && f.gl[len - 1] == '\n') --len;
-    if (len > 0 && f.gl[len - 1] == '\r') --len;
+    if (len > 0 && f.gl[len - 1] == '\n') {
+        --len;
+        if (len > 0 && f.gl[len - 1] == '\r') --len;
+    }
     line = std::string_view(f.gl, len);
     return true;
 }
@@ -173,12 +176,19 @@ void Files::putLine(Unit& f, std::string_view line) {
                 f.size = f.pos;
             }
             if (std::fseek(f.fp, f.pos, SEEK_SET) != 0) fail(f, "cannot position the file");
+            // A last line read without its line end gets one before the new line.
+            char c = '\n';
+            if (f.pos > 0 && pread(fileno(f.fp), &c, 1, f.pos - 1) == 1 && c != '\n') {
+                if (std::fputc('\n', f.fp) == EOF) fail(f, "write error");
+                ++f.pos;
+            }
             f.writing = true;
             f.seek = false;
         }
         f.atEnd = false;
     }
-    if (std::fwrite(line.data(), 1, line.size(), f.fp) != line.size() || std::fputc('\n', f.fp) == EOF)
+    std::FILE* fp = f.console ? out_ : f.fp;
+    if (std::fwrite(line.data(), 1, line.size(), fp) != line.size() || std::fputc('\n', fp) == EOF)
         fail(f, "write error");
     if (!f.console) {
         f.lastStart = f.pos;
@@ -545,7 +555,6 @@ void Files::writeFree(int u, Items items) {
         }
     }
     putLine(f, out);
-    if (f.console) std::fflush(f.fp);
 }
 
 // ---------------------------------------------------------------- positioning
@@ -603,9 +612,7 @@ void Files::endFile(int u) {
 }
 
 void Files::close(int u) {
-    connected(u);
-    delete u_[u];
-    u_[u] = nullptr;
+    if (isOpen(u)) release(u);
 }
 
 // ---------------------------------------------------------------- run
@@ -627,7 +634,11 @@ int run(const char* program, void (*body)(Files&), int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         status = failureStatus;
-    } catch (const std::logic_error& e) {
+    } catch (const FieldError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        status = failureStatus;
+    } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s: internal fault: %s\n", program, e.what());
         status = faultStatus;

@@ -65,6 +65,7 @@ public:
 private:
     struct Unit;
     std::array<Unit*, units> u_{};
+    Unit* con_;  // the console: keyboard and screen
     int argc_;
     char** argv_;
     int nextArg_ = 1;
@@ -76,6 +77,7 @@ private:
     Unit& connected(int u);
     void open(int u, std::string_view name, const char* mode, const char* what);
     void bind(int u, bool forWrite);
+    void release(int u);
     bool getLine(Unit& f, std::string_view& line);
     void putLine(Unit& f, std::string_view line);
     bool walkRead(Unit& f, const Format& fmt, Items items);

@@ -10,7 +10,7 @@ template <typename Order, typename Move>
 void genshl(int n, Order&& order, Move&& move) {
     const int s = n + 1;
     int i = 1;
-    while (2 * i <= n) i *= 2;
+    while (i <= n / 2) i *= 2;  // no overflow for any n
     int d = i - 1;
     while (d > 0) {
         i = 1;

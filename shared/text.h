@@ -27,4 +27,9 @@ struct Text {
     bool operator==(const Text&) const = default;
 };
 
+template <typename T>
+inline constexpr bool isText = false;
+template <int N>
+inline constexpr bool isText<Text<N>> = true;
+
 }  // namespace rec

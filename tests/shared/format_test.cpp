@@ -1,11 +1,160 @@
+// Field conversions and the parsing of edit-descriptor lists.  Expected
+// output strings were taken from gfortran for the same edit descriptors.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "format.h"
 
-using rec::Format;
+namespace {
 
-TEST(FormatFields, FixedPointWriting) {
-    std::string s;
-    rec::putFixed(s, 7, 3, 99.999, 0);
-    EXPECT_EQ(s, " 99.999");
+struct IntCase {
+    const char* field;
+    long long value;
+};
+
+TEST(FieldReading, Integers) {
+    const IntCase cases[] = {
+        {"  -1 ", -1}, {"     ", 0}, {"1 2", 12}, {"", 0}, {"+7", 7}, {"   -", 0},
+        {" 4 2 0", 420}, {"-2147483648", -2147483648LL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rec::getInt(c.field), c.value) << '"' << c.field << '"';
 }
+
+struct RealCase {
+    const char* field;
+    int d;
+    double value;
+};
+
+TEST(FieldReading, Reals) {
+    const RealCase cases[] = {
+        {"   12", 2, 0.12},    {"  1.5", 2, 1.5},      {"1.5E2", 2, 150.0},   {"25", 2, 0.25},
+        {"0.25", 5, 0.25},     {"25", 5, 0.00025},     {"5.0E-08", 5, 5e-8},  {"1.5+2", 2, 150.0},
+        {"1.5-2", 2, 0.015},   {"15d1", 1, 15.0},      {"-1 . 5", 3, -1.5},   {"     ", 3, 0.0},
+        {"-", 2, 0.0},         {".5", 0, 0.5},         {"5.", 3, 5.0},        {"2e-400", 0, 0.0},
+        {"-12345", 4, -1.2345}, {"1e3", 2, 10.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(rec::getReal(c.field, c.d, 0), c.value) << '"' << c.field << "\" d=" << c.d;
+}
+
+TEST(FieldReading, ScaleFactorDividesValuesWithoutExponent) {
+    EXPECT_DOUBLE_EQ(rec::getReal("15.0", 1, 1), 1.5);
+    EXPECT_DOUBLE_EQ(rec::getReal("1.5E2", 1, 1), 150.0);
+}
+
+TEST(FieldReading, Refused) {
+    const char* ints[] = {"1.5", "1e3", "12a", "--1", "1-", "1d2", "99999999999999", "\x01"};
+    for (const char* f : ints) EXPECT_THROW(rec::getInt(f), rec::FieldError) << f;
+    const char* reals[] = {"1.2.3", "abc", "1E", "1E+", "--1", "1e99999", "1e400", "1.5x", ".", "+.", "E5", "1,5"};
+    for (const char* f : reals) EXPECT_THROW(rec::getReal(f, 2, 0), rec::FieldError) << f;
+    EXPECT_THROW(rec::getReal32("1e39", 0, 0), rec::FieldError);
+}
+
+TEST(FieldReading, LongFieldsAreRefusedNotOverrun) {
+    std::string digits(5000, '7');
+    EXPECT_THROW(rec::getInt(digits), rec::FieldError);
+    EXPECT_THROW(rec::getReal(digits, 2, 0), rec::FieldError);
+    EXPECT_EQ(rec::getInt(std::string(5000, ' ') + "42"), 42);
+}
+
+struct OutCase {
+    int w, d;
+    double v;
+    const char* text;
+};
+
+std::string fixed(int w, int d, double v, int scale = 0) {
+    std::string s;
+    rec::putFixed(s, w, d, v, scale);
+    return s;
+}
+
+TEST(FieldWriting, FixedPoint) {
+    const OutCase cases[] = {
+        {7, 3, 99.999, " 99.999"}, {6, 3, 1000.0, "******"}, {6, 3, -0.5, "-0.500"},
+        {4, 3, 0.5, ".500"},       {4, 3, -0.5, "****"},     {5, 3, -0.5, "-.500"},
+        {5, 0, 21.0, "  21."},     {6, 3, -0.0001, "-0.000"}, {5, 1, -0.04, " -0.0"},
+        {2, 1, 0.04, ".0"},        {1, 0, 0.4, "*"},         {2, 0, 0.4, "0."},
+        // Ties are rounded to even on the binary value.
+        {5, 2, 0.125, " 0.12"},    {5, 2, 0.375, " 0.38"},   {3, 0, 2.5, " 2."},
+        {3, 0, 0.5, " 0."},        {3, 0, 1.5, " 2."},       {5, 1, 0.25, "  0.2"},
+        {5, 1, 0.35, "  0.3"},     {11, 4, 51234.56785, " 51234.5678"},
+        {7, 3, 1.0005, "  1.000"},   {7, 3, 2.0625, "  2.062"},   {7, 3, 2.0675, "  2.067"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fixed(c.w, c.d, c.v), c.text) << "F" << c.w << "." << c.d << " " << c.v;
+}
+
+TEST(FieldWriting, FixedPointAfterScaleFactorShowsTenfold) { EXPECT_EQ(fixed(8, 3, 1.5, 1), "  15.000"); }
+
+TEST(FieldWriting, Exponent) {
+    const OutCase cases[] = {
+        {10, 3, 5e-8, " 5.000D-08"},    {10, 3, 0.0, " 0.000D+00"},   {10, 3, -0.0, "-0.000D+00"},
+        {10, 3, 9.9996e5, " 1.000D+06"}, {10, 3, -1.23456e10, "-1.235D+10"}, {9, 3, -1.5, "*********"},
+        {10, 3, 1e100, " 1.000+100"},   {10, 3, 1.5e-200, " 1.500-200"}, {10, 3, 1234.5, " 1.234D+03"},
+    };
+    for (const auto& c : cases) {
+        std::string s;
+        rec::putExp(s, c.w, c.d, c.v, 1, 'D');
+        EXPECT_EQ(s, c.text) << "1PD" << c.w << "." << c.d << " " << c.v;
+    }
+    std::string s;
+    rec::putExp(s, 10, 3, 5e-8, 0, 'D');
+    EXPECT_EQ(s, " 0.500D-07");
+}
+
+TEST(FieldWriting, General) {
+    const OutCase cases[] = {
+        {15, 5, 0.1, "    0.10000    "},        {15, 5, 0.09999996, "    0.10000    "},
+        {15, 5, 0.099999949, "    0.10000    "}, {15, 5, 0.09999949, "    0.99999E-01"},
+        {15, 5, 99999.4, "     99999.    "},    {15, 5, 99999.5, "    0.10000E+06"},
+        {15, 5, 99998.5, "     99998.    "},    {15, 5, 1e5, "    0.10000E+06"},
+        {15, 5, 0.0, "     0.0000    "},      {15, 5, -0.1, "   -0.10000    "},
+        {15, 5, 12345.678, "     12346.    "},  {15, 5, 1.0, "     1.0000    "},
+        {15, 5, 1e-3, "    0.10000E-02"},     {15, 5, -99999.5, "   -0.10000E+06"},
+        {15, 5, 9.99995, "     10.000    "},    {15, 5, 1e100, "    0.10000+101"},
+        {15, 5, 1.5e-200, "    0.15000-199"},  {15, 5, 1234.5, "     1234.5    "},
+        {15, 8, 12345678.5, "  12345678.    "}, {15, 8, 99999999.5, " 0.10000000E+09"},
+        {15, 8, 0.099999999, " 0.99999999E-01"}, {15, 8, 2451545.123456, "  2451545.1    "},
+        {5, 1, 1.0, "*****"},                 {4, 1, 1.0, "****"},
+        {10, 3, -0.0, " -0.00    "},
+        {15, 5, std::numeric_limits<double>::infinity(), "       Infinity"},
+    };
+    for (const auto& c : cases) {
+        std::string s;
+        rec::putGeneral(s, c.w, c.d, c.v, 0);
+        EXPECT_EQ(s, c.text) << "G" << c.w << "." << c.d << " " << c.v;
+    }
+}
+
+TEST(FieldWriting, Integers) {
+    const struct {
+        int w;
+        long long v;
+        const char* text;
+    } cases[] = {{5, -1, "   -1"}, {3, 999, "999"}, {3, 1000, "***"}, {2, -10, "**"}, {7, 0, "      0"}};
+    for (const auto& c : cases) {
+        std::string s;
+        rec::putInt(s, c.w, c.v);
+        EXPECT_EQ(s, c.text);
+    }
+}
+
+TEST(FormatParsing, FaultyListsAreRefused) {
+    const char* bad[] = {"I5",       "(I5",      "(I5))",     "(Q5)",    "(F5)",    "(I0)",   "(F5.6)",
+                         "(3H12)",   "(1(2(I5)))", "(0I5)",   "(0(I5))", "('abc)",  "(F5.)",  "(H)",
+                         "(I5,(X)",  ""};
+    for (const char* f : bad) EXPECT_THROW(rec::Format{f}, rec::FormatFault) << f;
+}
+
+TEST(FormatParsing, UsedListsAreAccepted) {
+    const char* good[] = {
+        "(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)", "(5X,'POZOR, REDEFINICE ] ',10A8)", "(57(2H ?))",
+        "(2(2F8.3,2I2,2I3,/),2F8.3,2I2,2I3,I5)", "(5(5X,4G15.5/))", "(1PD10.3,0PF8.3)", "( F 9.1 )",
+        "(1H),2H//,1H )", "(/)", "(///)", "('a''b'/'c')", "(3(1X,A2,F4.0))", "(A)", "(24(2H* ))",
+    };
+    for (const char* f : good) EXPECT_NO_THROW(rec::Format{f}) << f;
+}
+
+}  // namespace

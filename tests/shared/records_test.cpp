@@ -1,3 +1,515 @@
+// Read and write statements, free layout and the file operations, on real
+// files of a scratch directory.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "records.h"
+#include "scratch.h"
+#include "table.h"
+
+namespace {
+
+using rec::Format;
+using rec::Item;
+using Lines = std::vector<std::string>;
+
+std::string rep(const std::string& s, int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += s;
+    return t;
+}
+
+// ------------------------------------------------------------ writing
+
+TEST(Writing, FixedTextAndLiterals) {
+    Scratch s;
+    const struct {
+        const char* fmt;
+        Lines lines;
+    } cases[] = {
+        {"(1H),2H//,1H ,'it''s'1H()", {")// it's("}},
+        {"(57(2H ?))", {rep(" ?", 57)}},
+        {"(/)", {"", ""}},
+        {"(///)", {"", "", "", ""}},
+        {"(/'a'//'b'/)", {"", "a", "", "b", ""}},
+        {"(3X'x'2X,  'y'  ,/  ,'z')", {"   x  y", "z"}},
+        {"(24(2H* ),1H*)", {rep("* ", 24) + "*"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(s.written(Format(c.fmt), {}), c.lines) << c.fmt;
+}
+
+TEST(Writing, StatementEndsAtFieldWithoutItem) {
+    Scratch s;
+    static const Format mean("(/7X,'Mean:',F18.4,5F9.3,9X,3F9.3)");
+    EXPECT_EQ(s.written(mean, {1.5, 1.0, 2.0, 3.0, 4.0, 5.0}),
+              (Lines{"", "       Mean:            1.5000    1.000    2.000    3.000    4.000    5.000"}));
+    static const Format row("(3X,F5.0,F7.2,F15.4,8F9.3)");
+    Lines l = s.written(row, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0});
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0], "      1.   2.00         3.0000    4.000    5.000    6.000    7.000    8.000    9.000");
+    static const Format eq("('x=',I3,' y=',I3)");
+    EXPECT_EQ(s.written(eq, {1}), Lines{"x=  1 y="});
+    EXPECT_EQ(s.written(eq, {}), Lines{"x="});
+}
+
+TEST(Writing, ReversionToLastGroupWithItsRepeatCount) {
+    Scratch s;
+    int v[20];
+    for (int i = 0; i < 20; ++i) v[i] = i + 1;
+    EXPECT_EQ(s.written(Format("(5X,16I5)"), {Item::range(v, 20)}),
+              (Lines{"     " + std::string("    1    2    3    4    5    6    7    8    9   10   11   12   13"
+                                         "   14   15   16"),
+                     "     " + std::string("   17   18   19   20")}));
+    EXPECT_EQ(s.written(Format("(I3,2(I2,1X))"), {Item::range(v, 6)}), (Lines{"  1 2  3", " 4  5", " 6"}));
+    int h[100];
+    for (int i = 0; i < 100; ++i) h[i] = i;
+    Lines l = s.written(Format("(16I5)"), {Item::range(h, 100)});
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[6], "   96   97   98   99");
+    // The scale factor stays in force across the reversion.
+    EXPECT_EQ(s.written(Format("(1PD10.3/(F6.1))"), {5e-8, 1.5, 2.5}), (Lines{" 5.000D-08", "  15.0", "  25.0"}));
+    EXPECT_EQ(s.written(Format("(1PD10.3,0PF8.3)"), {5e-8, 1.5}), Lines{" 5.000D-08   1.500"});
+    EXPECT_EQ(s.written(Format("(5(5X,4G15.5/))"), {1.0, 2.0}), (Lines{"     " + std::string("     1.0000    ") + "     2.0000    "}));
+}
+
+TEST(Writing, TextFields) {
+    Scratch s;
+    rec::Text<8> w("ABCDEFGH");
+    rec::Text<66> tail("short");
+    static const Format f("(A4,1X,A10,1X,A,'|',A66,'|')");
+    Lines l = s.written(f, {w, w, w, tail});
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0], "ABCD   ABCDEFGH ABCDEFGH|short" + std::string(61, ' ') + "|");
+    EXPECT_EQ(s.written(Format("(A,I3)"), {"name", 7}), Lines{"name  7"});
+}
+
+TEST(Writing, ItemKinds) {
+    Scratch s;
+    std::int16_t k = -12;
+    float f = 2.5f;
+    long big = 1234567890123L;
+    tab::Vec<double, 4> g;
+    g(1) = 0.25;
+    g(2) = 0.4;
+    g(3) = 0.7;
+    const tab::Vec<double, 4>& cg = g;
+    EXPECT_EQ(s.written(Format("(I4,F5.1,I14,3F5.2)"), {k, f, big, Item::range(cg.at(1), 3)}),
+              Lines{" -12  2.5 1234567890123 0.25 0.40 0.70"});
+    EXPECT_EQ(s.written(Format("(G10.3,I3)"), {7, Item::range(g.at(1), 0)}), Lines{"         7"});
+}
+
+TEST(Writing, MismatchedItemIsAProgramFault) {
+    Scratch s;
+    EXPECT_THROW(s.written(Format("(I5)"), {1.5}), std::logic_error);
+    EXPECT_THROW(s.written(Format("(F5.1)"), {1}), std::logic_error);
+    EXPECT_THROW(s.written(Format("(I5)"), {"abc"}), std::logic_error);
+    EXPECT_THROW(s.written(Format("('no field')"), {1}), std::logic_error);
+}
+
+// ------------------------------------------------------------ reading
+
+TEST(Reading, FieldsOfOneLine) {
+    Scratch s;
+    int a = 9, b = 9, c = 9;
+    s.read("  -1      1 2\n", Format("(I5,I5,I3)"), {a, b, c});
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 12);
+    double x, y, z;
+    s.read("   12  1.51.5E2\n", Format("(3F5.2)"), {x, y, z});
+    EXPECT_DOUBLE_EQ(x, 0.12);
+    EXPECT_DOUBLE_EQ(y, 1.5);
+    EXPECT_DOUBLE_EQ(z, 150.0);
+    double t;
+    s.read("   5.0E-08\n", Format("(F10.5)"), {t});
+    EXPECT_DOUBLE_EQ(t, 5e-8);
+}
+
+TEST(Reading, ShortLineReadsAsBlankPadded) {
+    Scratch s;
+    static const Format arc("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+    int hd = -1, obs = -1, code = -1, cmp = -1;
+    double jd = -1, m[3] = {-1, -1, -1}, x = -1, dx = -1;
+    // 30 columns: the night code has columns 29 and 30 only.
+    s.read("  12345 51234.5678   1002003 4\n", arc, {hd, jd, obs, code, Item::range(m, 3), x, dx, cmp});
+    EXPECT_EQ(hd, 12345);
+    EXPECT_DOUBLE_EQ(jd, 51234.5678);
+    EXPECT_EQ(obs, 1002003);
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(m[0], 0.0);
+    EXPECT_EQ(m[2], 0.0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(dx, 0.0);
+    EXPECT_EQ(cmp, 0);
+    rec::Text<8> w("XXXXXXXX");
+    s.read("AB\n", Format("(A8)"), {w});
+    EXPECT_EQ(w.view(), "AB      ");
+}
+
+TEST(Reading, TextFields) {
+    Scratch s;
+    rec::Text<12> name("xxxxxxxxxxxx");
+    s.read("abcdefghijklmnopqrst\n", Format("(A)"), {name});
+    EXPECT_EQ(name.view(), "abcdefghijkl");
+    s.read("\n", Format("(A)"), {name});
+    EXPECT_EQ(name.view(), std::string(12, ' '));
+    rec::Text<4> a, b;
+    s.read("abcdefgh\n", Format("(A6,A2)"), {a, b});
+    EXPECT_EQ(a.view(), "cdef");
+    EXPECT_EQ(b.view(), "gh  ");
+}
+
+TEST(Reading, ReversionReadsFurtherLines) {
+    Scratch s;
+    rec::Text<8> t[10];
+    s.read("aaaaaaaabbbbbbbbccccccccddddddddeeeeeeee\nffffffffgggggggghhhhhhhhiiiiiiiijjjjjjjj\nnot read\n",
+           Format("(5A8,2X)"), {Item::range(t, 10)});
+    EXPECT_EQ(t[4].view(), "eeeeeeee");
+    EXPECT_EQ(t[9].view(), "jjjjjjjj");
+    double gain[10];
+    s.read("       1.0       2.0       3.0       4.0       5.0       6.0       7.0       8.0\n"
+           "       9.0      10.0\n",
+           Format("(8F10.5)"), {Item::range(gain, 10)});
+    EXPECT_EQ(gain[7], 8.0);
+    EXPECT_EQ(gain[9], 10.0);
+    int a, b, c;
+    s.read(" 1 2 3\n 4 5 6\n", Format("(2I2/I2)"), {a, b, c});
+    EXPECT_EQ(c, 4);
+}
+
+TEST(Reading, EndOfFileBranch) {
+    Scratch s;
+    std::string name = s.fileOf("  1  2\n  3\n");
+    rec::Files io;
+    io.openExisting(1, name);
+    int a = 0, b = 0, c = -5, d = -5;
+    static const Format two("(2I3)");
+    EXPECT_TRUE(io.readOrEnd(1, two, {a, b}));
+    // The statement needs a second line that is missing: items read keep their values.
+    EXPECT_FALSE(io.readOrEnd(1, Format("(2I3/I3)"), {a, b, c}));
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, -5);
+    // Before the first line: no item changes.
+    EXPECT_FALSE(io.readOrEnd(1, two, {c, d}));
+    EXPECT_EQ(c, -5);
+    EXPECT_EQ(d, -5);
+}
+
+TEST(Reading, FailuresNameFileLineAndCondition) {
+    Scratch s;
+    std::string name = s.fileOf("   12\n  1.5\n");
+    rec::Files io;
+    io.openExisting(3, name);
+    int k;
+    io.read(3, Format("(I5)"), {k});
+    try {
+        io.read(3, Format("(I5)"), {k});
+        FAIL();
+    } catch (const rec::Failure& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find(name), std::string::npos) << m;
+        EXPECT_NE(m.find("line 2"), std::string::npos) << m;
+        EXPECT_NE(m.find("decimal point"), std::string::npos) << m;
+    }
+    try {
+        io.read(3, Format("(I5)"), {k});
+        FAIL();
+    } catch (const rec::Failure& e) {
+        EXPECT_NE(std::string(e.what()).find("end of file"), std::string::npos);
+    }
+    std::int16_t small;
+    EXPECT_THROW(s.read("70000\n", Format("(I5)"), {small}), rec::Failure);
+    float f;
+    EXPECT_THROW(s.read("1e39\n", Format("(F5.0)"), {f}), rec::Failure);
+    EXPECT_THROW(s.read("1 2\n", Format("(I3/I3)"), {k, k}), rec::Failure);
+}
+
+TEST(Reading, UnusualLinesNeverOverrun) {
+    Scratch s;
+    std::string bin;
+    for (int c = 0; c < 256; ++c)
+        if (c != '\n') bin += static_cast<char>(c);
+    static const Format arc("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+    int i[4];
+    double x[6];
+    rec::Text<12> t[30];
+    EXPECT_THROW(s.read(bin + "\n", arc, {i[0], x[0], i[1], i[2], Item::range(x + 1, 5), i[3]}), rec::Failure);
+    s.read(bin, Format("(30A12)"), {Item::range(t, 30)});
+    EXPECT_EQ(t[0].view(), bin.substr(0, 12));
+    EXPECT_EQ(t[21].view(), bin.substr(252) + std::string(9, ' '));
+    EXPECT_EQ(t[29].view(), std::string(12, ' '));
+    std::string longLine = rep("1234567890", 1000);
+    int a, b;
+    s.read(longLine + "\n", Format("(I3,9987X,I5)"), {a, b});
+    EXPECT_EQ(a, 123);
+    EXPECT_EQ(b, 12345);
+    s.read(longLine, Format("(10001X,I5)"), {a});
+    EXPECT_EQ(a, 0);
+    EXPECT_THROW(s.read(longLine, Format("(I9999)"), {a}), rec::Failure);
+}
+
+TEST(Reading, LineEnds) {
+    Scratch s;
+    std::string name = s.fileOf("ab\r\ncd\ref\n\r\nlast");
+    rec::Files io;
+    io.openExisting(1, name);
+    rec::Text<6> t;
+    static const Format a("(A)");
+    const char* want[] = {"ab    ", "cd\ref ", "      ", "last  "};
+    for (const char* w : want) {
+        io.read(1, a, {t});
+        EXPECT_EQ(t.view(), w);
+    }
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+}
+
+// ------------------------------------------------------------ free layout
+
+TEST(FreeLayout, Reading) {
+    Scratch s;
+    std::string name = s.fileOf("  12, 2.5E1  'ab cd' 7\n\n 8\n3 4 5\n1.5\nx\n");
+    rec::Files io;
+    io.openExisting(1, name);
+    int i = 0, j = 0, k = 0;
+    double x = 0, y = -1;
+    rec::Text<6> t;
+    io.readFree(1, {i, x, t, j, k});
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(x, 25.0);
+    EXPECT_EQ(t.view(), "ab cd ");
+    EXPECT_EQ(j, 7);
+    EXPECT_EQ(k, 8);
+    io.readFree(1, {i});  // the rest of the line is ignored
+    EXPECT_EQ(i, 3);
+    EXPECT_THROW(io.readFree(1, {i}), rec::Failure);  // 1.5 into an integer
+    EXPECT_THROW(io.readFree(1, {y}), rec::Failure);  // not a number
+    EXPECT_FALSE(io.readFreeOrEnd(1, {y}));
+    EXPECT_EQ(y, -1);
+}
+
+TEST(FreeLayout, WritingBeginsWithOneBlank) {
+    Scratch s;
+    std::string name = s.fresh();
+    {
+        rec::Files io;
+        io.createNew(2, name);
+        io.writeFree(2, {"Input file with control records?"});
+        io.writeFree(2, {"n =", 42});
+    }
+    Lines l = testrun::split(Scratch::readAll(name));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0], " Input file with control records?");
+    EXPECT_EQ(l[1].substr(0, 4), " n =");
+    EXPECT_EQ(l[1].back(), '2');
+    EXPECT_EQ(rec::getInt(l[1].substr(4)), 42);
+}
+
+// ------------------------------------------------------------ file operations
+
+class FileOps : public ::testing::Test {
+protected:
+    Scratch s;
+    std::string name = s.fresh();
+    rec::Files io;
+    rec::Text<8> t;
+    static inline const Format a{"(A)"};
+    Lines lines() { return testrun::split(Scratch::readAll(name)); }
+    void put(std::initializer_list<const char*> ls) {
+        for (const char* l : ls) io.write(1, a, {l});
+    }
+    std::string next() {
+        io.read(1, a, {t});
+        return t.trimmed();
+    }
+};
+
+TEST_F(FileOps, RewindAndReadAgain) {
+    io.createNew(1, name);
+    put({"one", "two"});
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    EXPECT_EQ(next(), "two");
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    EXPECT_EQ(next(), "two");
+}
+
+TEST_F(FileOps, StepBackOverLastLineThenWriteAppends) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.backspace(1);
+    EXPECT_EQ(next(), "three");
+    put({"four"});
+    // After a write, step back lets the last line be read again.
+    io.backspace(1);
+    EXPECT_EQ(next(), "four");
+    io.close(1);
+    EXPECT_EQ(lines(), (Lines{"one", "two", "three", "four"}));
+}
+
+TEST_F(FileOps, WriteInTheMiddleTruncatesTheRest) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    put({"new"});
+    io.backspace(1);
+    EXPECT_EQ(next(), "new");
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    io.close(1);
+    EXPECT_EQ(lines(), (Lines{"one", "new"}));
+}
+
+TEST_F(FileOps, EndFile) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    io.endFile(1);
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    EXPECT_EQ(lines(), Lines{"one"});
+}
+
+TEST_F(FileOps, StepBackAfterEndOfFileThenWriteAppends) {
+    // Also when the last line has no line end.
+    for (const char* text : {"one\ntwo\n", "one\ntwo"}) {
+        name = s.fileOf(text);
+        io.openEither(1, name);
+        EXPECT_EQ(next(), "one");
+        EXPECT_EQ(next(), "two");
+        EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+        io.backspace(1);
+        put({"three"});
+        io.close(1);
+        EXPECT_EQ(Scratch::readAll(name), "one\ntwo\nthree\n");
+    }
+}
+
+TEST_F(FileOps, StepBackAfterMultiLineReadAndFreeRead) {
+    name = s.fileOf("  1  2\n  3  4\n  5  6\n");
+    io.openExisting(1, name);
+    int i, j, k;
+    io.read(1, Format("(I3/I3)"), {i, j});
+    EXPECT_EQ(j, 3);
+    io.backspace(1);
+    io.readFree(1, {k});
+    EXPECT_EQ(k, 3);
+    io.backspace(1);
+    io.read(1, Format("(2I3)"), {i, j});
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(j, 4);
+    EXPECT_EQ(io.line(1), 2);
+}
+
+TEST_F(FileOps, OpenConditions) {
+    EXPECT_THROW(io.openExisting(1, s.dir.file("missing")), rec::Failure);
+    std::string old = s.fileOf("old line\nsecond\n");
+    EXPECT_THROW(io.createNew(2, old), rec::Failure);
+    EXPECT_EQ(Scratch::readAll(old), "old line\nsecond\n");
+    // Open either rewrites an existing file from its beginning.
+    io.openEither(3, old);
+    io.write(3, a, {"new"});
+    io.close(3);
+    EXPECT_EQ(Scratch::readAll(old), "new\n");
+    io.openEither(3, name);
+    io.write(3, a, {"made"});
+    io.close(3);
+    EXPECT_EQ(lines(), Lines{"made"});
+    // Trailing blanks do not belong to a name; a file read cannot be written.
+    rec::Text<40> padded(name);
+    io.openExisting(4, padded.view());
+    io.read(4, a, {t});
+    EXPECT_EQ(t.trimmed(), "made");
+    EXPECT_THROW(io.read(4, a, {t}), rec::Failure);
+    io.rewind(4);
+    io.read(4, a, {t});
+    EXPECT_EQ(t.trimmed(), "made");
+    EXPECT_THROW(io.write(4, a, {"x"}), rec::Failure);
+    EXPECT_THROW(io.rewind(9), rec::Failure);
+    EXPECT_THROW(io.openExisting(100, name), std::logic_error);
+}
+
+// ------------------------------------------------------------ console and binding
+
+class Console : public ::testing::Test {
+protected:
+    Scratch s;
+    std::FILE* in = nullptr;
+    std::FILE* out = std::tmpfile();
+    void answers(const std::string& text) {
+        in = std::fopen(s.fileOf(text).c_str(), "r");
+    }
+    std::string shown() {
+        std::fflush(out);
+        std::rewind(out);
+        std::string t;
+        int c;
+        while ((c = std::fgetc(out)) != EOF) t += static_cast<char>(c);
+        return t;
+    }
+    ~Console() override {
+        if (in) std::fclose(in);
+        std::fclose(out);
+    }
+};
+
+TEST_F(Console, NumbersFiveAndSix) {
+    answers("data.txt\n 3 4\n");
+    rec::Files io(0, nullptr, in, out);
+    rec::Text<12> f;
+    io.writeFree(6, {"File?"});
+    io.read(5, Format("(A)"), {f});
+    int i, j;
+    io.readFree(5, {i, j});
+    io.write(6, Format("(A,I3)"), {f, i + j});
+    EXPECT_EQ(shown(), " File?\ndata.txt      7\n");
+    EXPECT_THROW(io.read(5, Format("(A)"), {f}), rec::Failure);
+}
+
+TEST_F(Console, FileConnectedToFiveAndClosedReturnsToConsole) {
+    answers("typed\n");
+    std::string ctl = s.fileOf("from file\n");
+    rec::Files io(0, nullptr, in, out);
+    rec::Text<12> f;
+    io.openExisting(5, ctl);
+    io.read(5, Format("(A)"), {f});
+    EXPECT_EQ(f.trimmed(), "from file");
+    io.close(5);
+    io.read(5, Format("(A)"), {f});
+    EXPECT_EQ(f.trimmed(), "typed");
+}
+
+TEST_F(Console, UnopenedNumbersBindToArgumentsThenPrompt) {
+    std::string deck = s.fileOf("  1\n");
+    std::string night = s.dir.file("night");
+    std::string ctl = s.dir.file("ctl");
+    std::string table = s.fileOf("  5\n");
+    std::string blank = "   ";
+    answers(ctl + "\n" + table + "   \n");
+    char* argv[] = {const_cast<char*>("prog"), deck.data(), night.data(), blank.data()};
+    rec::Files io(4, argv, in, out);
+    int k;
+    io.read(2, Format("(I3)"), {k});
+    EXPECT_EQ(k, 1);
+    io.write(7, Format("(I3)"), {7});
+    io.write(3, Format("(I3)"), {3});  // blank argument: asked on the console
+    io.read(1, Format("(I3)"), {k});   // no argument left
+    EXPECT_EQ(k, 5);
+    EXPECT_EQ(shown(),
+              "File name missing or blank - please enter file name\nUNIT 3\n"
+              "File name missing or blank - please enter file name\nUNIT 1\n");
+    EXPECT_EQ(io.name(3), ctl);
+    io.close(3);
+    io.close(7);
+    EXPECT_EQ(Scratch::readAll(night), "  7\n");
+    EXPECT_EQ(Scratch::readAll(ctl), "  3\n");
+    // No answer left: the program ends with a diagnostic.
+    EXPECT_THROW(io.read(4, Format("(I3)"), {k}), rec::Failure);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Program ends under rec::run: stop codes, stops without code, failures and
+// program faults, seen as exit status and console text of a real program.
+#include <gtest/gtest.h>
+
+#include "runner.h"
+
+namespace {
+
+TEST(ProgramEnd, StopCodesBecomeExitStatus) {
+    testrun::Dir dir("stop");
+    const struct {
+        int code, status;
+    } cases[] = {{7, 7}, {13, 13}, {1313, 33}, {777, 9}, {1, 1}, {8, 8}};
+    for (const auto& c : cases) {
+        auto r = dir.run(STOPPER, "", {"code", std::to_string(c.code)});
+        EXPECT_EQ(r.status, c.status) << c.code;
+        EXPECT_EQ(r.console, "started\nSTOP " + std::to_string(c.code) + "\n");
+        EXPECT_EQ(r.errors, "");
+    }
+}
+
+TEST(ProgramEnd, StopWithoutCodeAndNormalEnd) {
+    testrun::Dir dir("stop");
+    for (const char* how : {"plain", "none"}) {
+        auto r = dir.run(STOPPER, "", {how});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.console, "started\n");
+        EXPECT_EQ(r.errors, "");
+    }
+}
+
+TEST(ProgramEnd, FailuresAndFaults) {
+    testrun::Dir dir("stop");
+    dir.put("bad", {"   12", "  1.5"});
+    const struct {
+        const char* how;
+        int status;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"missing", 2, {"nothere", "cannot open"}},
+        {"field", 2, {"file bad", "line 2", "columns 1-5", "decimal point"}},
+        {"fault", 3, {"index 4", "capacity 3"}},
+        {"format", 3, {"(I5", "closing parenthesis"}},
+    };
+    for (const auto& c : cases) {
+        auto r = dir.run(STOPPER, "", {c.how});
+        EXPECT_EQ(r.status, c.status) << c.how;
+        EXPECT_EQ(r.console, "started\n") << c.how;
+        for (const auto& w : c.words) EXPECT_NE(r.errors.find(w), std::string::npos) << c.how << ": " << r.errors;
+    }
+    // Lines written before the failure remain in their files.
+    EXPECT_EQ(dir.lines("written"), std::vector<std::string>{"kept"});
+}
+
+}  // namespace
