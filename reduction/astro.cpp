@@ -18,11 +18,11 @@ double gjd(double day, int mon, int iy) {
 
 double eps(double rok) { return 0.409319743 - 2.2711e-6 * rok; }
 
-bool radec(double& alfa, double& delta, double a, double d, double dat, double eq) {
+void radec(double& alfa, double& delta, double a, double d, double dat, double eq) {
     if (std::abs(d) >= 90 * 0.01745329251) {
         alfa = a;
         delta = d;
-        return false;
+        return;
     }
     double z = 0.00024368674107 + 1.07871e-9 * dat;
     double e = eps(eq);
@@ -30,7 +30,6 @@ bool radec(double& alfa, double& delta, double a, double d, double dat, double e
     double r = dat - eq;
     alfa = a + r * (z * std::cos(e) + h * std::sin(a) * std::sin(d) / std::cos(d));
     delta = d + r * h * std::cos(a);
-    return true;
 }
 
 void sun(time& tm, double t) {

@@ -19,9 +19,9 @@ double eps(double rok);
 
 // First-order precession of the catalogue position (a, d) at equinox eq to
 // dat (both years after 1900.0).  An object at a celestial pole (|d| of 90
-// degrees or more) has no defined right ascension: its position is returned
-// unchanged and the result is false.
-bool radec(double& alfa, double& delta, double a, double d, double dat, double eq);
+// degrees or more) has no defined right ascension: its position is kept as
+// catalogued.
+void radec(double& alfa, double& delta, double a, double d, double dat, double eq);
 
 // The Sun at t days after 0 h UT of the night: sets se, ce, dsun and hel.
 void sun(time& tm, double t);

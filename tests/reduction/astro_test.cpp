@@ -89,7 +89,7 @@ TEST(Radec, FirstOrderPrecessionAgreesWithRigorousOverTwentyYears) {
     for (const Star& s : stars)
         for (const auto& sp : spans) {
             double alfa = 0, delta = 0, ar = 0, dr = 0;
-            ASSERT_TRUE(korta::radec(alfa, delta, s.a, s.d, sp[1], sp[0]));
+            korta::radec(alfa, delta, s.a, s.d, sp[1], sp[0]);
             auto jd = [](double y) { return 2415020.3135 + 365.24219 * y; };
             rigorous(s.a, s.d, jd(sp[0]), jd(sp[1]), ar, dr);
             double da = std::remainder(alfa - ar, 2 * pi) * std::cos(dr) / arcsec;
@@ -102,15 +102,15 @@ TEST(Radec, FirstOrderPrecessionAgreesWithRigorousOverTwentyYears) {
 
 TEST(Radec, SameEquinoxAndPoles) {
     double alfa = 0, delta = 0;
-    EXPECT_TRUE(korta::radec(alfa, delta, 1.234, -0.567, 116.3, 116.3));
+    korta::radec(alfa, delta, 1.234, -0.567, 116.3, 116.3);
     EXPECT_DOUBLE_EQ(alfa, 1.234);
     EXPECT_DOUBLE_EQ(delta, -0.567);
     for (double pole : {90 * 0.01745329251, -90 * 0.01745329251}) {
-        EXPECT_FALSE(korta::radec(alfa, delta, 2.5, pole, 116.0, 50.0));
+        korta::radec(alfa, delta, 2.5, pole, 116.0, 50.0);
         EXPECT_EQ(alfa, 2.5);
         EXPECT_EQ(delta, pole);
     }
-    EXPECT_TRUE(korta::radec(alfa, delta, 2.5, (89 + 59 / 60.0) * 0.01745329251, 116.0, 50.0));
+    korta::radec(alfa, delta, 2.5, (89 + 59 / 60.0) * 0.01745329251, 116.0, 50.0);
     EXPECT_TRUE(std::isfinite(alfa));
 }
 
