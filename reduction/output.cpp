@@ -1,0 +1,346 @@
+#include "output.h"
+
+#include <cmath>
+
+#include "astro.h"
+#include "programs.h"
+
+namespace korta {
+
+namespace {
+
+using rec::Format;
+using rec::Item;
+
+// What the night's output writes: its night code, whether archive data
+// records may be written, and the listing level.
+struct Night {
+    int code = 0;
+    bool archive = true;
+    bool full = false;  // listing level 3 or more
+};
+
+// One observation of the object being listed.
+struct Obs {
+    double hour = 0, minute = 0, hjd = 0, air = 0;
+    bool airOk = true;
+    float xa = 0;  // air mass as archived
+    Vec<double, 4> v{};
+    double c1 = 0, c2 = 0, c3 = 0, q = 0;
+};
+
+int extinctionDigit(int kl6) {
+    static const int digit[4] = {1, 0, 2, 3};
+    if (kl6 >= 0 && kl6 <= 3) return digit[kl6];
+    return std::abs(kl6) % 10;
+}
+
+// A value as an archive field: the not-measured mark for a magnitude, colour
+// or difference of 99.999 or more in absolute value, or not finite.
+float archived(double v) {
+    return (std::isfinite(v) && std::abs(v) < notMeasured) ? static_cast<float>(v)
+                                                           : static_cast<float>(notMeasured);
+}
+
+// Whether a value fits an F field of width w with three decimals.
+bool fits(double v, int w) {
+    double top = std::pow(10.0, w - 4) - 0.0005;
+    double bottom = -std::pow(10.0, w - 5) + 0.0005;
+    return std::isfinite(v) && v < top && v > bottom;
+}
+
+void badAir(State& st, rec::Files& io, const char* what, int l, double hjd) {
+    static const Format f(
+        "(5X,'Error 52',3X,A,' of ',3A4,' at reduced HJD',F11.4,' cannot be written; 99.999 is archived')");
+    io.write(unit::list, f, {what, st.hvz(l, 1), st.hvz(l, 2), st.hvz(l, 3), hjd - 2400000});
+}
+
+// Start of the night's output: kl9, and k9k replaced by the night code; a key
+// option 9 that would reach into the extinction digit is rejected.
+Night startOutput(State& st, rec::Files& io) {
+    static const Format f(
+        "(5X,'Error 51',3X,'Key option 9 is',I6,', more than 999, which the night code cannot hold;',"
+        "' no archive data records are written for the night')");
+    Night n;
+    klice& k = st.klice;
+    n.full = k.k11k >= 3;
+    if (k.k9k > 999) {
+        io.write(unit::list, f, {k.k9k});
+        n.archive = false;
+    }
+    st.kl9 = k.k9k > 99 ? k.k9k - 100 : k.k9k;
+    n.code = nightCode(st);
+    k.k9k = n.code;
+    return n;
+}
+
+void heading(State& st, rec::Files& io, int l) {
+    static const Format f("(//40X,34(1H*)/43X,3A4,3X,'(HD',I7,')'/40X,34(1H*)//A/8X,'h',6X,'m')");
+    static const char* ubv =
+        "     Local time      JD hel         V        B        U       B-V      U-B       X      V dif   B-V dif  U-B "
+        "dif     DX   HD comp";
+    static const char* bvr =
+        "     Local time      JD hel         V        B        R       B-V      V-R       X      V dif   B-V dif  V-R "
+        "dif     DX   HD comp";
+    static const char* ubvr =
+        "     Local time      JD hel         V        B        U        R       B-V      U-B      V-R       X      V "
+        "dif   B-V dif  U-B dif  V-R dif     DX   HD comp";
+    static const char* uvby =
+        "     Local time      JD hel         V        b        u        v       b-y      u-b      u-v       X      V "
+        "dif   b-y dif  u-b dif  u-v dif     DX   HD comp";
+    int nc = st.data.nc;
+    const char* titles = nullptr;
+    if (st.msys == 3) titles = nc == 4 ? uvby : ubv;
+    else if (nc == 4) titles = ubvr;
+    else if (nc == 3) titles = bvr;
+    if (titles != nullptr) io.write(unit::list, f, {st.hvz(l, 1), st.hvz(l, 2), st.hvz(l, 3), st.data.hd(l), titles});
+}
+
+// Times, air mass, magnitudes and colour indices of observation i of object l.
+Obs observe(State& st, int l, int i) {
+    const data& dt = st.data;
+    Obs o;
+    for (int j = 1; j <= dt.nc; ++j) o.q += dt.s(i, j);
+    o.q /= dt.nc;
+    double t = 24 * o.q - dt.pas;
+    o.hour = std::trunc(t);
+    o.minute = (t - o.hour) * 60;
+    o.airOk = hmota(st.time, st.a(l), st.d(l), st.time.geo + o.q);
+    o.air = st.time.air;
+    o.hjd = st.hjd(l) + o.q;
+    for (int j = 1; j <= 4; ++j) o.v(j) = dt.v(i, j);
+    o.c1 = o.v(2) - o.v(1);
+    o.c2 = (dt.nc == 3 && st.msys == 1) ? o.v(1) - o.v(3) : o.v(3) - o.v(2);
+    o.c3 = o.v(st.msys) - o.v(4);
+    return o;
+}
+
+// Sums of the object's magnitudes, colour indices and dates into b: sums of
+// V1-V4, c1-c3 and H in 1-8, squares of V1-V4 and c1-c3 in 9-15.
+void addSums(State& st, const Obs& o) {
+    Vec<double, 30>& b = st.b;
+    int nc = st.data.nc;
+    const double val[7] = {o.v(1), o.v(2), o.v(3), o.v(4), o.c1, o.c2, o.c3};
+    for (int p = 1; p <= 7; ++p) b(p) += val[p - 1];
+    b(8) += o.hjd;
+    for (int p = 1; p <= nc; ++p) b(8 + p) += val[p - 1] * val[p - 1];
+    for (int p = 1; p < nc; ++p) b(12 + p) += val[3 + p] * val[3 + p];
+}
+
+void plainLine(State& st, rec::Files& io, const Obs& o) {
+    static const Format f("(3X,F5.0,F7.2,F15.4,8F9.3)");
+    if (st.data.nc == 4)
+        io.write(unit::list, f, {o.hour, o.minute, o.hjd, o.v(1), o.v(2), o.v(3), o.v(4), o.c1, o.c2, o.c3, o.air});
+    else io.write(unit::list, f, {o.hour, o.minute, o.hjd, o.v(1), o.v(2), o.v(3), o.c1, o.c2, o.air});
+}
+
+// One archive data record; three or four values by the passband count.
+void record(State& st, rec::Files& io, int u, const Night& n, int l, const Obs& o, const Vec<float, 4>& r,
+            float dx, int hdc) {
+    static const Format f3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+    static const Format f4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
+    double reduced = o.hjd - 2400000;
+    int values = st.data.nc == 4 ? 4 : 3;
+    io.write(u, values == 4 ? f4 : f3,
+             {st.data.hd(l), reduced, st.kobs, n.code, Item::range(r.at(1), values), o.xa, dx, hdc});
+}
+
+// Values of the archive: magnitudes beyond the mark replaced (also for the
+// listing line that follows), the air mass as it can be written.
+void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r) {
+    for (int j = 1; j <= 4; ++j) {
+        r(j) = archived(o.v(j));
+        if (r(j) == static_cast<float>(notMeasured)) o.v(j) = notMeasured;
+    }
+    o.xa = static_cast<float>(o.air);
+    if (!o.airOk || !fits(o.air, 6)) {
+        o.xa = static_cast<float>(notMeasured);
+        if (st.nfil != 0) badAir(st, io, "Air mass", l, o.hjd);
+    }
+}
+
+// The values listed through the comparison object k: V, then the colour
+// indices of the night's system.
+Vec<double, 4> throughComparison(const State& st, const Vec<double, 4>& d, int k) {
+    int nc = st.data.nc;
+    Vec<double, 4> D{}, w{};
+    for (int p = 1; p <= 4; ++p) D(p) = d(p) + st.data.c(p, k);
+    w(1) = D(1);
+    w(2) = D(2) - D(1);
+    if (nc == 4 || st.msys == 3) w(3) = D(3) - D(2);
+    else if (nc == 3) w(3) = D(1) - D(3);
+    else w(3) = D(3);
+    if (nc == 4) w(4) = st.msys == 3 ? D(3) - D(4) : D(1) - D(4);
+    return w;
+}
+
+void differenceLine(State& st, rec::Files& io, const Obs& o, const Vec<double, 4>& w, float dx, int hdc) {
+    static const Format f3("(3X,F5.0,F7.2,F15.4,10F9.3,I8)");
+    static const Format f4("(3X,F5.0,F7.2,F15.4,13F9.3,I8)");
+    if (st.data.nc == 4)
+        io.write(unit::list, f4,
+                 {o.hour, o.minute, o.hjd, o.v(1), o.v(2), o.v(3), o.v(4), o.c1, o.c2, o.c3, o.air, w(1), w(2), w(3),
+                  w(4), dx, hdc});
+    else
+        io.write(unit::list, f3,
+                 {o.hour, o.minute, o.hjd, o.v(1), o.v(2), o.v(3), o.c1, o.c2, o.air, w(1), w(2), w(3), dx, hdc});
+}
+
+// Observation i through its comparison object: the differential record and
+// the line with differences.
+void throughComparisonObs(State& st, rec::Files& io, const Night& n, int l, int i, const Obs& o) {
+    int nc = st.data.nc;
+    int k = st.ncomp(i);
+    if (k == 0) return;
+    ++st.ned;
+    bool xcOk = hmota(st.time, st.a(k), st.d(k), st.time.geo + o.q);
+    double xc = st.time.air;
+    Vec<double, 4> d{};
+    for (int j = 1; j <= 4; ++j) d(j) = j <= nc ? st.vd(i, j) : notMeasured;
+    float dx = static_cast<float>(o.air) - static_cast<float>(xc);
+    if (st.nfil1 != 0 && n.archive) {
+        Vec<float, 4> r{};
+        for (int j = 1; j <= 4; ++j) r(j) = archived(d(j));
+        float dxa = dx;
+        if (!o.airOk || !xcOk || !fits(dx, 7)) {
+            dxa = static_cast<float>(notMeasured);
+            badAir(st, io, "Air-mass difference", l, o.hjd);
+        }
+        record(st, io, unit::diff, n, l, o, r, dxa, st.data.hd(k));
+    }
+    Vec<double, 4> w = throughComparison(st, d, k);
+    for (int p = 1; p <= 4; ++p) {
+        if (p > 1 && p > nc) break;
+        st.rmd(p) += w(p);
+        st.rmd(4 + p) += w(p) * w(p);
+    }
+    if (n.full) differenceLine(st, io, o, w, dx, st.data.hd(k));
+}
+
+void observation(State& st, rec::Files& io, const Night& n, int l, int i) {
+    bool sky = st.klice.k1k == 2;
+    Obs o = observe(st, l, i);
+    ++st.nex;
+    addSums(st, o);
+    if (n.full && (sky || st.ncomp(i) == 0)) plainLine(st, io, o);
+    if (st.nfil == 0 && !n.full) return;
+    Vec<float, 4> r{};
+    archiveValues(st, io, l, o, r);
+    if (st.kl9 > 9 && st.nfil2 != 0 && n.archive) record(st, io, unit::sky, n, l, o, r, 0.0F, 0);
+    if (sky) return;
+    if (st.nfil1 == 0 && !n.full) return;
+    throughComparisonObs(st, io, n, l, i, o);
+}
+
+// rms error of a quantity from its sum of squares and its mean over n values.
+double rmsError(double squares, double mean, int n) {
+    if (n <= 1) return 0;
+    double var = (squares - n * mean * mean) / (n - 1);
+    return var > 0 ? std::sqrt(var) : 0;
+}
+
+// Means (b 16-23), rms errors (b 24-30) and means minus catalogue values (prm).
+void objectMeans(State& st, int l) {
+    Vec<double, 30>& b = st.b;
+    const Mat<double, 4, maxObj>& c = st.data.c;
+    int n = st.nex;
+    for (int p = 1; p <= 8; ++p) b(15 + p) = b(p) / n;
+    for (int p = 1; p <= 7; ++p) b(23 + p) = rmsError(b(8 + p), b(15 + p), n);
+    for (int p = 1; p <= 4; ++p) st.prm(p) = b(15 + p) - c(p, l);
+    st.prm(5) = b(20) - (c(2, l) - c(1, l));
+    st.prm(6) = (st.data.nc == 3 && st.msys == 1) ? b(21) - (c(1, l) - c(3, l)) : b(21) - (c(3, l) - c(2, l));
+    st.prm(7) = b(22) - (c(st.msys, l) - c(4, l));
+}
+
+// Means (rmd 1-4), rms errors (rmd 5-8) of the values through the comparison
+// and their means minus catalogue values pm.
+void comparisonMeans(State& st, int l, Vec<double, 4>& pm) {
+    const Mat<double, 4, maxObj>& c = st.data.c;
+    int m = st.ned, nc = st.data.nc;
+    for (int p = 1; p <= 4; ++p) {
+        st.rmd(p) /= m;
+        st.rmd(4 + p) = p <= nc ? rmsError(st.rmd(4 + p), st.rmd(p), m) : 0;
+    }
+    pm(1) = st.rmd(1) - c(1, l);
+    pm(2) = st.rmd(2) - (c(2, l) - c(1, l));
+    if (st.msys == 3 || nc == 4) pm(3) = st.rmd(3) - (c(3, l) - c(2, l));
+    else pm(3) = st.rmd(3) - (c(1, l) - c(3, l));
+    pm(4) = st.rmd(4) - (c(st.msys, l) - c(4, l));
+    if (nc == 1) pm(2) = 0;
+    if (nc <= 2) pm(3) = 0;
+}
+
+enum { meanLine = 0, rmsLine = 1, standardLine = 2 };
+
+// The mean, rms and Mean-standard lines: the object's own seven values (five
+// with three passbands or fewer), then those through the comparison when given.
+void summaryLine(State& st, rec::Files& io, int kind, const double* own, const double* through) {
+    static const Format mean3("(/7X,'Mean:',F18.4,5F9.3,9X,3F9.3)");
+    static const Format mean4("(/7X,'Mean:',F18.4,7F9.3,9X,4F9.3)");
+    static const Format rms3("(4X,'rms error:',16X,5F9.3,9X,3F9.3)");
+    static const Format rms4("(4X,'rms error:',16X,7F9.3,9X,4F9.3)");
+    static const Format std3("('  Mean-standard:',14X,5F9.3,9X,3F9.3)");
+    static const Format std4("('  Mean-standard:',14X,7F9.3,9X,4F9.3)");
+    static const Format* forms[3][2] = {{&mean3, &mean4}, {&rms3, &rms4}, {&std3, &std4}};
+    bool four = st.data.nc == 4;
+    const Format& f = *forms[kind][four ? 1 : 0];
+    double own5[5] = {own[0], own[1], own[2], own[4], own[5]};
+    const double* values = four ? own : own5;
+    Item ownItems = Item::range(values, four ? 7 : 5);
+    if (through == nullptr && kind == meanLine) io.write(unit::list, f, {st.b(23), ownItems});
+    else if (through == nullptr) io.write(unit::list, f, {ownItems});
+    else {
+        Item throughItems = Item::range(through, four ? 4 : 3);
+        if (kind == meanLine) io.write(unit::list, f, {st.b(23), ownItems, throughItems});
+        else io.write(unit::list, f, {ownItems, throughItems});
+    }
+}
+
+void summary(State& st, rec::Files& io, const Night& n, int l) {
+    if (!n.full) return;
+    objectMeans(st, l);
+    bool skyForm = st.klice.k1k == 2 || comparisonType(st.data.nt(l));
+    const double* mean = st.b.at(16);
+    const double* rms = st.b.at(24);
+    if (skyForm) {
+        if (st.nex > 1) {
+            summaryLine(st, io, meanLine, mean, nullptr);
+            summaryLine(st, io, rmsLine, rms, nullptr);
+        }
+        summaryLine(st, io, standardLine, st.prm.at(1), nullptr);
+        return;
+    }
+    Vec<double, 4> pm{};
+    if (st.ned > 0) comparisonMeans(st, l, pm);
+    if (st.ned > 1) {
+        summaryLine(st, io, meanLine, mean, st.rmd.at(1));
+        summaryLine(st, io, rmsLine, rms, st.rmd.at(5));
+    }
+    summaryLine(st, io, standardLine, st.prm.at(1), pm.at(1));
+}
+
+void object(State& st, rec::Files& io, const Night& n, int l) {
+    st.nex = 0;
+    st.ned = 0;
+    st.b.fill(0);
+    st.rmd.fill(0);
+    st.prm.fill(0);
+    if (n.full) heading(st, io, l);
+    for (int i = 1; i <= st.data.nm(1); ++i)
+        if (st.data.nk(i, 1) == l) observation(st, io, n, l, i);
+    summary(st, io, n, l);
+}
+
+}  // namespace
+
+int nightCode(const State& st) {
+    return st.nobs * 10000 + extinctionDigit(st.kl6) * 1000 + st.klice.k9k;
+}
+
+void nightOutput(State& st, rec::Files& io) {
+    Night n = startOutput(st, io);
+    for (int l = st.data.nmin; l <= st.data.nmax; ++l)
+        if (st.data.nh(l, 1) != 0) object(st, io, n, l);
+}
+
+}  // namespace korta
