@@ -262,7 +262,10 @@ TEST(KortaSpine, FortyGainsAreCappedAtThirtyTwo) {
     }
     ctl.push_back(key({10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
     d.put("ctl", ctl);
-    d.put("night", night("gain night"));
+    // The second block keeps the header and reads the next night's records.
+    Lines n = night("gain night");
+    n.push_back("    0");
+    d.put("night", n);
     d.put("table", {});
     auto r = d.run(KORTA, "ctl\n");
     EXPECT_EQ(r.status, 7) << r.errors;
