@@ -290,7 +290,8 @@ TEST(KortaSpine, DeadTimeBlockAndColourCoefficients) {
                   "  -0.10000   1.10000   0.00000   0.00000   0.00000",
                   "   0.00000   0.00000   0.00000   0.00000   0.00000",
                   "   0.00000   0.00000   0.00000   0.00000   0.00000"});
-    d.put("night", {"dead night", "second title", "15. 10 2015 4 1", "    0"});
+    // Integration time 10 in columns 41-50.
+    d.put("night", {"dead night", "second title", "15. 10 2015 4 1" + std::string(25, ' ') + "       10.", "    0"});
     d.put("table", {});
     auto r = d.run(KORTA, "ctl\n");
     EXPECT_EQ(r.status, 7) << r.errors;
@@ -300,7 +301,7 @@ TEST(KortaSpine, DeadTimeBlockAndColourCoefficients) {
                              "      V:   0.01000   0.02000   0.03000   0.04000   0.05000   0.00000",
                              "      B:  -0.10000   1.10000   0.00000   0.00000   0.00000   0.00000"}));
     EXPECT_TRUE(contains(l, {"     Dead-time information:", "",
-                             "     DTK =  5.000D-08     DTC =  5.000D-08     TINT =   0.", "",
+                             "     DTK =  5.000D-08     DTC =  5.000D-09     TINT =  10.", "",
                              "     DTK... dead-time coeffient specified on input,",
                              "     DTC... dead-time coeficient used in calculations", "",
                              "     If integration time TINT is not specified (TINT=0), DTC=DTK",
