@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace rec {
@@ -335,41 +334,54 @@ void putGeneral(std::string& out, int w, int d, double v, int scale) {
 
 namespace {
 
-// The field with its blanks removed; a field of blanks is empty.
-std::size_t compact(std::string_view f, char* buf, std::size_t cap) {
-    std::size_t n = 0;
-    for (char c : f) {
-        if (c == ' ') continue;
-        if (n + 1 >= cap) throw FieldError("field too long");
-        buf[n++] = c;
-    }
-    buf[n] = '\0';
-    return n;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Characters a numeric field may hold, blanks not counted.
+constexpr std::size_t maxField = 127;
+
+// The field without its blanks: a view into the field itself when blanks
+// stand only before and after the number, else a copy in buf.
+std::string_view squeeze(std::string_view f, char (&buf)[maxField + 1]) {
+    const char* b = f.data();
+    const char* e = b + f.size();
+    while (b < e && *b == ' ') ++b;
+    while (e > b && e[-1] == ' ') --e;
+    const char* p = b;
+    while (p < e && *p != ' ') ++p;
+    std::size_t n = static_cast<std::size_t>(e - b);
+    if (p < e) {
+        n = 0;
+        for (; b < e; ++b)
+            if (*b != ' ') {
+                if (n == maxField) throw FieldError("field too long");
+                buf[n++] = *b;
+            }
+        return {buf, n};
+    }
+    if (n > maxField) throw FieldError("field too long");
+    return {b, n};
+}
 
 }  // namespace
 
 std::int64_t getInt(std::string_view field) {
-    char buf[128];
-    std::size_t n = compact(field, buf, sizeof buf);
-    if (n == 0) return 0;
-    std::size_t i = 0;
+    char buf[maxField + 1];
+    std::string_view f = squeeze(field, buf);
+    std::size_t i = 0, n = f.size();
     bool neg = false;
-    if (buf[0] == '+' || buf[0] == '-') {
-        neg = buf[0] == '-';
+    if (n > 0 && (f[0] == '+' || f[0] == '-')) {
+        neg = f[0] == '-';
         i = 1;
     }
-    if (i == n) return 0;
     std::int64_t v = 0;
     for (; i < n; ++i) {
-        if (!isDigit(buf[i])) {
-            if (buf[i] == '.' || buf[i] == 'e' || buf[i] == 'E' || buf[i] == 'd' || buf[i] == 'D')
+        char c = f[i];
+        if (!isDigit(c)) {
+            if (c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D')
                 throw FieldError("decimal point or exponent in an integer field");
             throw FieldError("not an integer");
         }
-        v = v * 10 + (buf[i] - '0');
+        v = v * 10 + (c - '0');
         if (v > 99999999999LL) throw FieldError("integer too large");
     }
     return neg ? -v : v;
@@ -377,72 +389,60 @@ std::int64_t getInt(std::string_view field) {
 
 namespace {
 
-// Rewrites a real field into a form std::from_chars reads: sign, digits with
-// an optional point, and "e" with the exponent adjusted for implied decimals.
-std::size_t normalReal(std::string_view field, int d, int scale, char* out, std::size_t cap, long& ex) {
-    char buf[128];
-    std::size_t n = compact(field, buf, sizeof buf);
-    if (n == 0) return 0;
-    std::size_t i = 0, k = 0;
-    if (buf[0] == '+' || buf[0] == '-') {
-        if (buf[0] == '-') out[k++] = '-';
-        i = 1;
-    }
+template <typename T>
+T readReal(std::string_view field, int d, int scale) {
+    char sq[maxField + 1];
+    std::string_view f = squeeze(field, sq);
+    std::size_t n = f.size(), i = 0;
+    if (n == 0) return T(0);
+    if (f[0] == '+' || f[0] == '-') i = 1;
+    std::size_t from = f[0] == '+' ? 1 : 0;  // from_chars takes no plus sign
     bool point = false, digits = false;
-    for (; i < n; ++i) {
-        char c = buf[i];
-        if (isDigit(c)) {
-            digits = true;
-            out[k++] = c;
-        } else if (c == '.' && !point) {
-            point = true;
-            out[k++] = c;
-        } else {
-            break;
-        }
+    for (; i < n && (isDigit(f[i]) || (f[i] == '.' && !point)); ++i) {
+        digits = digits || f[i] != '.';
+        point = point || f[i] == '.';
     }
-    ex = 0;
-    bool hasExp = false;
-    if (i < n) {
-        char c = buf[i];
+    std::size_t mantissa = i;
+    long ex = 0;
+    bool hasExp = i < n;
+    if (hasExp) {
+        char c = f[i];
         if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++i;
         else if (c != '+' && c != '-') throw FieldError("not a number");
-        std::size_t j = i;
         bool eneg = false;
-        if (j < n && (buf[j] == '+' || buf[j] == '-')) eneg = buf[j++] == '-';
-        if (j == n) throw FieldError("exponent without digits");
-        for (; j < n; ++j) {
-            if (!isDigit(buf[j])) throw FieldError("not a number");
-            ex = ex * 10 + (buf[j] - '0');
+        if (i < n && (f[i] == '+' || f[i] == '-')) eneg = f[i++] == '-';
+        if (i == n) throw FieldError("exponent without digits");
+        for (; i < n; ++i) {
+            if (!isDigit(f[i])) throw FieldError("not a number");
+            ex = ex * 10 + (f[i] - '0');
             if (ex > 100000) throw FieldError("exponent too large");
         }
         if (eneg) ex = -ex;
-        hasExp = true;
     }
     if (!digits) {
-        if (!point && !hasExp && k <= 1) return 0;  // a lone sign reads as zero
+        if (n <= 1 && !point) return T(0);  // blanks or a lone sign
         throw FieldError("not a number");
     }
     if (!point) ex -= d;
     if (!hasExp) ex -= scale;
-    int m = std::snprintf(out + k, cap - k, "e%ld", ex);
-    return k + static_cast<std::size_t>(m);
-}
-
-template <typename T>
-T readReal(std::string_view field, int d, int scale) {
-    char buf[160];
-    long ex = 0;
-    std::size_t n = normalReal(field, d, scale, buf, sizeof buf, ex);
-    if (n == 0) return T(0);
+    // The mantissa with the exponent that the field's form implies.
+    char buf[maxField + 16];
+    const char* p = f.data() + from;
+    std::size_t len = mantissa - from;
+    if (ex != 0) {
+        std::memcpy(buf, p, len);
+        buf[len++] = 'e';
+        len = static_cast<std::size_t>(std::to_chars(buf + len, buf + sizeof buf, ex).ptr - buf);
+        p = buf;
+    }
     T v{};
-    auto r = std::from_chars(buf, buf + n, v);
+    auto r = std::from_chars(p, p + len, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is refused.
         if (ex < 0) return T(0);
         throw FieldError("real number too large");
     }
-    if (r.ec != std::errc() || r.ptr != buf + n) throw FieldError("not a number");
+    if (r.ec != std::errc() || r.ptr != p + len) throw FieldError("not a number");
     return v;
 }
 
