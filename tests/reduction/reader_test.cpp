@@ -473,3 +473,155 @@ TEST_F(Reader, MoreObservationsThanTheTablesHold) {
 }
 
 }  // namespace
+
+// End-to-end: korta reads one night of each record layout, in deflection and
+// in counting mode, with a table of program objects and listing level 0; the
+// night's error block is compared line for line.
+namespace {
+
+struct Night {
+    const char* name;
+    int k5k;
+    bool counting;
+    int nc;
+    Lines records;
+    Lines expected;  // the error block and what follows it in the listing
+    int status = 7;  // exit status: the stop code's low eight bits
+};
+
+// Control-file head and one block: key option 1 = 2 (no comparison
+// differences), three gains, the layout, the table of objects from its file,
+// listing level 0 (a nonzero twelfth field beside a blank eleventh).
+Lines controlFile(const Night& n) {
+    Lines c = {" 0 0 0", "night", "table", "list",
+               fmt("%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d", 2, n.counting ? 1 : 0, 0, 3, n.k5k, 0, 0, 1, 0, 0, 0, 10)};
+    if (n.counting) {
+        c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000   1.0E-09");
+        c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000");
+        c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000");
+        if (n.nc == 4) c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000");
+    }
+    c.push_back("   0.00000   1.00000   2.50000");
+    return c;
+}
+
+std::string object(int n, const char* name) {
+    return fmt("%3d%2d%5.0f%3d%3d%3d%4s%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", n, 1, 2000.0, 10 + n, 0, 0, "+20", 0, 0,
+               5.0, 0.5, 0.1, 0.0, 100000 + n, name);
+}
+
+// Observatory 1 keeps local time one hour ahead of UT.
+Lines run(const Night& n) {
+    Dir d("night");
+    d.put("ctl", controlFile(n));
+    Lines night = {"e2e night", "second title", fmt("15. 10 2015%2d 1", n.nc)};
+    night.insert(night.end(), n.records.begin(), n.records.end());
+    night.push_back(endOfNight);
+    d.put("night", night);
+    d.put("table", {object(1, "STAR ONE"), object(2, "STAR TWO"), object(3, "STAR THREE"), "  0"});
+    auto r = d.run(KORTA, "ctl\n");
+    EXPECT_EQ(r.status, n.status) << r.errors;
+    return d.lines("list");
+}
+
+const std::string missing2 = "       STAR NO.  11, MISSING IN THE TABLE OF OBJECTS, IN RECORD";
+const std::string colour = "       INADMISSIBLE COLOUR CODED IN RECORD";
+const std::string gainCode = "       INADMISSIBLE GAIN CODE IN RECORD";
+const std::string tooHigh = "       TOO HIGH GAIN, NOT AVAILABLE IN TABLE OF GAINS, IN RECORD";
+const std::string notPaired = "     Error 33   The passbands cannot be paired: the night is not reduced";
+
+Lines then(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<Night>& nights() {
+    static const std::vector<Night> all = {
+        {"layout 1, deflection", 0, false, 3,
+         {lay1(2, 20, 30, 0, {305.5, 210, 120}, {0.5, 1, 2}), lay1(11, 20, 31, 0, {305.5, 210, 120}, {0.5, 1, 2}),
+          lay1(1, 20, 32, 0, {99, 210, 120}, {0.5, 1, 2}), lay1(3, 20, 33, 0, {305.5, 412, 120}, {0.5, 1, 2})},
+         block({missing2,
+                "          11 20 31  0.00000       305.5000       210.0000       120.0000         0.5000         "
+                "1.0000         2.0000",
+                gainCode,
+                "           1 20 32  0.00000        99.0000       210.0000       120.0000         0.5000         "
+                "1.0000         2.0000",
+                tooHigh,
+                "           3 20 33  0.00000       305.5000       412.0000       120.0000         0.5000         "
+                "1.0000         2.0000"})},
+        {"layout 1, counting", 0, true, 3,
+         {lay1(2, 20, 30, 0, {1000, 2000, 3000}, {10, 20, 30}), lay1(-1, 20, 31, 0, {1000, 2000, 3000}, {10, 20, 30})},
+         block({"       STAR NO.  -1, MISSING IN THE TABLE OF OBJECTS, IN RECORD",
+                "          -1 20 31  0.00000      1000.0000      2000.0000      3000.0000        10.0000        "
+                "20.0000        30.0000"})},
+        {"layout 1, counting, star below sky", 0, true, 3,
+         {lay1(11, 20, 30, 0, {1000, 2000, 3000}, {10, 20, 30}), lay1(2, 20, 31, 0, {1000, 2000, 3000}, {10, 2500, 30})},
+         then(Lines(opening),
+              {missing2,
+               "          11 20 30  0.00000      1000.0000      2000.0000      3000.0000        10.0000        "
+               "20.0000        30.0000",
+               "       Deflection of star   2 of     2000.00400", "       is smaller than sky reading of     2500.00625",
+               "       at       0.813194"}),
+         1313 % 256},
+        {"layout 2, deflection", 1, false, 3,
+         {lay2(1, -1, 20, 0, 201), lay2(1, 1, 20, 1, 250), lay2(2, 1, 20, 2, 250), lay2(3, 1, 20, 3, 250),
+          lay2(2, -1, 20, 4, 201), lay2(3, -1, 20, 5, 201), lay2(4, 1, 20, 6, 250), lay2(1, 2, 20, 10, 340),
+          lay2(2, 2, 20, 11, 250), lay2(3, 2, 20, 12, 250)},
+         then(block({colour, plus("4   1 20  6  0.00000       250.0000"),
+                     "       NO SKY DEFLECTION AVAILABLE FOR GAIN  3 IN COLOUR 1",
+                     "       STAR NO.   2 IN COLOUR 1 AT   0.79861 WITHOUT SKY READING, DROPPED",
+                     "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  2), U(  2) AND W(  0)"}),
+              {notPaired})},
+        {"layout 2, counting", 1, true, 3,
+         {lay2(1, -1, 20, 0, 100), lay2(2, -1, 20, 0, 100), lay2(3, -1, 20, 0, 100), lay2(1, 1, 20, 5, 1000),
+          lay2(2, 1, 20, 6, 1000), lay2(3, 1, 20, 7, 1000), lay2(1, 11, 20, 8, 1000), lay2(0, 1, 20, 9, 1000)},
+         block({missing2, plus("1  11 20  8  0.00000      1000.0000"), colour,
+                plus("0   1 20  9  0.00000      1000.0000")})},
+        {"layout 3, deflection", 2, false, 3,
+         {lay3(1, 20, 0, {"1A", "1B", "1C"}, {10, 20, 30}, {1, 1, 1}), lay3(2, 20, 1, {"1b", "1A", "1A"}, {10, 20, 30}, {}),
+          lay3(3, 20, 2, {"1A", "2A", "1A"}, {10, 20, 30}, {}), lay3(11, 20, 3, {"1A", "1A", "1A"}, {10, 20, 30}, {})},
+         block({gainCode, plus("  2 20  1 1b  10. 1A  20. 1A  30.   0.   0.   0."), tooHigh,
+                plus("  3 20  2 1A  10. 2A  20. 1A  30.   0.   0.   0."), missing2,
+                plus(" 11 20  3 1A  10. 1A  20. 1A  30.   0.   0.   0.")})},
+        {"layout 3, counting", 2, true, 3,
+         {lay3(1, 20, 0, {"  ", "  ", "  "}, {100, 200, 300}, {1, 1, 1}),
+          lay3(11, 20, 3, {"  ", "  ", "  "}, {100, 200, 300}, {1, 1, 1})},
+         block({missing2, plus(" 11 20  3    100.    200.    300.   1.   1.   1.")})},
+        {"layout 4, deflection", 3, false, 1,
+         {lay4(-5, 20, 0, -1, 10, 1), lay4(1, 20, 1, 0, 10, 1), lay4(2, 20, 2, -1, 10, 1), lay4(3, 20, 3, 3, 10, 1)},
+         block({gainCode,
+                "           2 20  2  0.00000        10.0000         0.0000         0.0000         1.0000         "
+                "0.0000         0.0000",
+                tooHigh,
+                "           3 20  3  0.00000        10.0000         0.0000         0.0000         1.0000         "
+                "0.0000         0.0000"})},
+        {"layout 4, counting without sky", -3, true, 1,
+         {lay4(-5, 20, 0, 0, 10, 1), lay4(1, 20, 1, 0, 10, 1), lay4(11, 20, 2, 0, 10, 1)},
+         block({missing2, "          11 20  2  0.00000        10.0000         0.0000         0.0000         1.0000"
+                          "         0.0000         0.0000"})},
+        {"layout 5, deflection", 4, false, 1,
+         {lay5(1, -1, 20, 0, 1), lay5(1, 1, 20, 1, 51), lay5(-1, 11, 20, 1, 51), lay5(1, 2, 20, 2, 150)},
+         block({"       NO SKY DEFLECTION AVAILABLE FOR GAIN  2 IN COLOUR 1",
+                "       STAR NO.   2 IN COLOUR 1 AT   0.79306 WITHOUT SKY READING, DROPPED"})},
+        {"layout 5, counting", 4, true, 1,
+         {lay5(1, -1, 20, 0, 10), lay5(1, 1, 20, 1, 510), lay5(-1, 11, 20, 1, 51), lay5(1, 11, 20, 2, 150),
+          lay5(2, 1, 20, 3, 150)},
+         block({missing2, plus("  1   11 20  2  0.00000       150.0000"), colour,
+                plus("  2    1 20  3  0.00000       150.0000")})},
+    };
+    return all;
+}
+
+TEST(KortaNight, ErrorBlockOfEveryLayout) {
+    for (const Night& n : nights()) {
+        SCOPED_TRACE(n.name);
+        Lines l = run(n);
+        // Level 0 lists nothing before the night's errors.
+        EXPECT_EQ(Lines(l.begin(), l.begin() + std::min(l.size(), n.expected.size())), n.expected);
+        if (n.status == 7) {
+            EXPECT_EQ(l.size(), n.expected.size());
+        }
+    }
+}
+
+}  // namespace
