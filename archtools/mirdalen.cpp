@@ -1,0 +1,3 @@
+#include "sorter.h"
+
+int main(int argc, char** argv) { return rec::run("mirdalen", sorter::program, argc, argv); }

@@ -1,0 +1,229 @@
+#include "sorter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "dialogue.h"
+#include "sort.h"
+#include "sorted.h"
+#include "table.h"
+
+namespace sorter {
+
+namespace {
+
+namespace unit {
+constexpr int table = 1;
+constexpr int input = 2;
+constexpr int output = 3;
+constexpr int added = 4;
+// Second connections to the input archives, which take their first values.
+constexpr int inputScout = 7;
+constexpr int addedScout = 8;
+}  // namespace unit
+
+// The sort needs one element beyond the last record as its insertion slot.
+constexpr int recordCapacity = 1000000;
+constexpr int starCapacity = 100000;
+
+// The sorts move a record's key and its place in the record store, never the
+// record itself: genshl makes the same moves either way.
+struct Key {
+    int hd;
+    int at;
+};
+struct TimeKey {
+    double hjd;
+    int at;
+};
+
+struct Star {
+    int hd = 0;
+    int first = 0;  // position of its first record in the sorted part
+    int records = 0;
+    rec::Text<12> name;
+    bool named = false;
+};
+
+// The record store: the records as read, in three parallel tables.
+struct Run {
+    tab::Vec<int, recordCapacity> hd;
+    tab::Vec<double, recordCapacity> hjd;
+    tab::Vec<rec::Text<66>, recordCapacity> data;
+    tab::Vec<Key, recordCapacity> key;     // their order: by HD number, per star by HJD
+    tab::Vec<TimeKey, starCapacity> dat2;  // one star during its sort by HJD
+    tab::Vec<Star, recordCapacity> star;
+    int nc = 0;
+    int kind = 0;
+    bool fourDigit = false;  // layout of the table of objects
+    int n = 0;
+    int stars = 0;
+    double smallest = 1.0e99;
+    double largest = 0.0;
+    rec::Text<12> firstName;
+};
+
+[[noreturn]] void fail(rec::Files& io, const rec::Format& message, rec::Items items) {
+    io.write(arch::screen, message, items);
+    rec::stop(13);
+}
+
+void tableLayout(Run& r, rec::Files& io) {
+    static const rec::Format column4("(3X,A1)");
+    rec::Text<1> c;
+    io.read(unit::table, column4, {c});
+    r.fourDigit = c.c[0] != ' ';
+    io.rewind(unit::table);
+}
+
+int archiveKind(const Run& r, rec::Files& io, int u, const rec::Text<12>& name) {
+    static const rec::Format three("(70X,I7)");
+    static const rec::Format four("(77X,I7)");
+    static const rec::Format empty("(' The archive ',A12,' is empty')");
+    int hdc = 0;
+    if (!io.readOrEnd(u, r.nc == 3 ? three : four, {hdc})) fail(io, empty, {name});
+    io.rewind(u);
+    return hdc == 0 ? arch::allSky : arch::differential;
+}
+
+void readArchive(Run& r, rec::Files& io, arch::ValueReader& in) {
+    static const rec::Format full("(' More than',I7,' archive data records: too many to sort')");
+    while (in.next() == arch::Next::data) {
+        if (r.n == recordCapacity - 1) fail(io, full, {r.n});
+        int k = ++r.n;
+        arch::readData(io, in.unit(), r.hd(k), r.hjd(k), r.data(k));
+        if (r.hjd(k) < r.smallest) r.smallest = r.hjd(k);
+        if (r.hjd(k) > r.largest) r.largest = r.hjd(k);
+    }
+}
+
+[[noreturn]] void kindMismatch(const Run& r, rec::Files& io, const rec::Text<12>& added) {
+    static const rec::Format trying("(' Please, change your specification, you are trying',' to combine')");
+    static const rec::Format differentialFirst("(' differential archive',1X,A12,' and all-sky archive',1X,A12)");
+    static const rec::Format allSkyFirst("(' all-sky archive',1X,A12,' and differential archive',1X,A12)");
+    io.write(arch::screen, trying, {});
+    io.write(arch::screen, r.kind == arch::differential ? differentialFirst : allSkyFirst, {r.firstName, added});
+    rec::stop(1313);
+}
+
+void addArchives(Run& r, rec::Files& io) {
+    while (arch::askInteger(io, "Do you wish to add another archive?  0=no") != 0) {
+        rec::Text<12> name = arch::askName(io, "Input file of another archive to be added?");
+        arch::ValueReader added(io, unit::addedScout, unit::added);
+        added.open(name.view());
+        if (archiveKind(r, io, unit::added, name) != r.kind) kindMismatch(r, io, name);
+        readArchive(r, io, added);
+        added.close();
+    }
+}
+
+// Sorts the records first..first+m-1 of the HD order, one star, by reduced HJD.
+void sortStar(Run& r, int first, int m) {
+    auto& dat2 = r.dat2;
+    for (int k = 1; k <= m; ++k) {
+        int at = r.key(first + k - 1).at;
+        dat2(k) = {r.hjd(at), at};
+    }
+    auto order2 = [&](int i, int j) { return dat2(i).hjd <= dat2(j).hjd; };
+    auto move2 = [&](int i, int j) { dat2(j) = dat2(i); };
+    srt::genshl(m, order2, move2);
+    for (int k = 1; k <= m; ++k) r.key(first + k - 1).at = dat2(k).at;
+}
+
+void sortRecords(Run& r, rec::Files& io) {
+    static const rec::Format crowded("(' Star HD',I7,' has more than',I6,' records: too many to sort')");
+    auto& key = r.key;
+    for (int i = 1; i <= r.n; ++i) key(i) = {r.hd(i), i};
+    auto order = [&](int i, int j) { return key(i).hd <= key(j).hd; };
+    auto move = [&](int i, int j) { key(j) = key(i); };
+    srt::genshl(r.n, order, move);
+    for (int first = 1; first <= r.n;) {
+        int m = 1;
+        while (first + m <= r.n && key(first + m).hd == key(first).hd) ++m;
+        if (m > starCapacity - 1) fail(io, crowded, {key(first).hd, starCapacity - 1});
+        sortStar(r, first, m);
+        Star& s = r.star(++r.stars);
+        s.hd = key(first).hd;
+        s.first = first;
+        s.records = m;
+        first += m;
+    }
+}
+
+// One pass over the table of objects names every star from the first line
+// whose whole HD field holds its HD number.
+void lookUpNames(Run& r, rec::Files& io) {
+    static const rec::Format three("(57X,I10,A12)");
+    static const rec::Format four("(58X,I10,A12)");
+    static const rec::Format missing("(' Star HD',I7,' is not in Table of objects')");
+    Star* begin = r.star.data();
+    Star* end = begin + r.stars;
+    int hd = 0;
+    rec::Text<12> name;
+    while (io.readOrEnd(unit::table, r.fourDigit ? four : three, {hd, name})) {
+        Star* s = std::lower_bound(begin, end, hd, [](const Star& a, int h) { return a.hd < h; });
+        if (s != end && s->hd == hd && !s->named) {
+            s->name = name;
+            s->named = true;
+        }
+    }
+    io.rewind(unit::table);
+    for (Star* s = begin; s != end; ++s)
+        if (!s->named) fail(io, missing, {s->hd});
+}
+
+void writeArchive(const Run& r, rec::Files& io) {
+    // The records are gathered from all over the store: ask for them early.
+    constexpr int ahead = 16;
+    for (int k = 1; k <= r.n; ++k) {
+        if (k + ahead <= r.n) __builtin_prefetch(r.data.at(r.key(k + ahead).at));
+        int at = r.key(k).at;
+        arch::writeData(io, unit::output, r.hd(at), r.hjd(at), r.data(at));
+    }
+    arch::writeSummary(io, unit::output, {r.kind, r.stars, r.n, r.smallest, r.largest});
+    for (int i = 1; i <= r.stars; ++i) {
+        const Star& s = r.star(i);
+        double first = r.hjd(r.key(s.first).at);
+        double last = r.hjd(r.key(s.first + s.records - 1).at);
+        arch::writeIndex(io, unit::output, {s.hd, first, last, s.first, s.records, s.name});
+    }
+}
+
+void merge(Run& r, rec::Files& io, arch::ValueReader& first) {
+    static const rec::Format none("(' The archives hold no data records: nothing to sort')");
+    tableLayout(r, io);
+    r.kind = archiveKind(r, io, unit::input, r.firstName);
+    readArchive(r, io, first);
+    addArchives(r, io);
+    if (r.n == 0) fail(io, none, {});
+    sortRecords(r, io);
+    lookUpNames(r, io);
+    writeArchive(r, io);
+}
+
+}  // namespace
+
+void program(rec::Files& io) {
+    auto r = std::make_unique<Run>();
+    r->nc = arch::askPassbands(io, "Number of passbands in the archives (3 or 4)?");
+    rec::Text<12> table = arch::askName(io, "Which table of objects?");
+    r->firstName = arch::askName(io, "Input file of the archive to be sorted?");
+    rec::Text<12> output = arch::askName(io, "Name of the output sorted archive?");
+    io.openExisting(unit::table, table.view());
+    arch::ValueReader first(io, unit::inputScout, unit::input);
+    first.open(r->firstName.view());
+    io.createNew(unit::output, output.view());
+    // A run that fails leaves no output file, so that a rerun can create it.
+    try {
+        merge(*r, io, first);
+    } catch (...) {
+        std::string name = io.name(unit::output);
+        io.close(unit::output);
+        std::remove(name.c_str());
+        throw;
+    }
+    rec::stop(7);
+}
+
+}  // namespace sorter
