@@ -11,6 +11,9 @@ namespace blocks {
 
 using Lines = std::vector<std::string>;
 
+inline const std::string hyphens(80, '-');
+inline const std::string equals(80, '=');
+
 // A key-option record: up to twelve fields, three observer numbers and the label.
 inline std::string key(std::vector<int> fields, std::array<int, 3> observers = {}, const std::string& label = "") {
     fields.resize(12, 0);

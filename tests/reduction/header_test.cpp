@@ -14,16 +14,11 @@
 
 namespace {
 
-using blocks::inOrder;
-using blocks::key;
-using blocks::Lines;
-using blocks::operator+;
+using namespace blocks;
 using testrun::Dir;
 
 const std::string o49 = std::string(15, ' ') + std::string(49, 'o');
 const std::string o80(80, 'o');
-const std::string hyphens(80, '-');
-const std::string equals(80, '=');
 
 // Date box and key-option line of a block.
 Lines dateBox(const std::string& date, const std::string& titles, const std::string& keyRecord) {
@@ -91,7 +86,7 @@ TEST(NightHeading, SeveralNightsAtListingLevelTwo) {
                         "   5.0000 hours   CTIME =     0.000 minutes"),
     };
     EXPECT_TRUE(inOrder(l, expected));
-    EXPECT_EQ(blocks::count(l, o49), 4);
+    EXPECT_EQ(count(l, o49), 4);
 }
 
 TEST(NightHeading, ListingLevelOneAndSilentBlocks) {
@@ -108,8 +103,8 @@ TEST(NightHeading, ListingLevelOneAndSilentBlocks) {
                                     "    0    0    0    0    0    0    0    0    0    0    1    0  0  0  0 level 1   "),
                             dateBox("  2015 - 10 - 15./16.", title,
                                     "   10    0    0    0    0    0   -2    0    0    0    0    0  0  0  0 loud      ")}));
-    EXPECT_EQ(blocks::count(l, o49), 2);
-    EXPECT_EQ(blocks::count(l, equals), 0);  // no observatory lines below level 2
+    EXPECT_EQ(count(l, o49), 2);
+    EXPECT_EQ(count(l, equals), 0);  // no observatory lines below level 2
 }
 
 TEST(NightHeading, ListingLevelZeroWritesNoHeading) {
@@ -119,7 +114,7 @@ TEST(NightHeading, ListingLevelZeroWritesNoHeading) {
     d.put("table", {});
     auto r = d.run(KORTA, "ctl\n");
     EXPECT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(blocks::count(d.lines("list"), o49), 0);
+    EXPECT_EQ(count(d.lines("list"), o49), 0);
 }
 
 TEST(NightHeading, UnusableHeadersStopTheRun) {
@@ -153,7 +148,7 @@ TEST(NightHeading, UnusableHeadersStopTheRun) {
         auto r = d.run(KORTA, "ctl\n");
         EXPECT_EQ(r.status, 2) << c.error;
         EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
-        EXPECT_EQ(blocks::count(d.lines("list"), c.error), 1) << c.error;
+        EXPECT_EQ(count(d.lines("list"), c.error), 1) << c.error;
     }
 }
 

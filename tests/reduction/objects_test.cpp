@@ -15,13 +15,9 @@
 
 namespace {
 
-using blocks::inOrder;
-using blocks::key;
-using blocks::Lines;
-using blocks::operator+;
+using namespace blocks;
 using testrun::Dir;
 
-const std::string hyphens(80, '-');
 const std::string question =
     " ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ?";
 
@@ -51,7 +47,6 @@ const Lines uvbyHeading = {
 // The echo of a three-digit record: a blank, then the record in 80 columns.
 std::string echo3(const std::string& record) { return " " + record + std::string(80 - record.size(), ' '); }
 
-const std::string equals(80, '=');
 
 TEST(TableOfObjects, TableFileEchoedAtListingLevelThree) {
     Dir d("table3");
@@ -63,7 +58,7 @@ TEST(TableOfObjects, TableFileEchoedAtListingLevelThree) {
     Lines l = d.lines("list");
     // The echo follows the night heading at once; the record after running number 0 is not read.
     EXPECT_TRUE(inOrder(l, {Lines{equals} + ubvHeading + Lines{echo3(alpha), echo3(beta), echo3(seven)}}));
-    EXPECT_EQ(blocks::count(l, echo3(inline3)), 0);
+    EXPECT_EQ(count(l, echo3(inline3)), 0);
 }
 
 TEST(TableOfObjects, FourDigitLayoutRefusesRunningNumbers) {
@@ -113,7 +108,7 @@ TEST(TableOfObjects, NamedInlineAndSilentTablesAndRedefinitions) {
                                      "go from 1 to  999",
                                      "    3  Inline            33    9"},
                            }));
-    EXPECT_EQ(blocks::count(l, ubvHeading[0]), 3);  // key option 8 = -1 reads without echo
+    EXPECT_EQ(count(l, ubvHeading[0]), 3);  // key option 8 = -1 reads without echo
 }
 
 // The table read straight through the library, for the values it stores.
