@@ -58,6 +58,13 @@ Lines block(const Lines& inner) {
     return all;
 }
 
+Lines then(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::string notPaired = "     Error 33   The passbands cannot be paired: the night is not reduced";
+
 double hours(double h) { return h / 24; }
 
 class Reader : public ::testing::Test {
@@ -334,9 +341,8 @@ TEST_F(Reader, UnequalNumbersOfObservationsStopTheNightsReduction) {
             if (n < 10 || p < 3) night.push_back(lay2(p, n % 3 + 1, 20, n, 250));
     night.push_back(endOfNight);
     read(night);
-    Lines expected = block({"       UNEQUAL NUMBER OF OBSERVATIONS IN V( 10), B( 10), U(  9) AND W(  0)"});
-    expected.push_back("     Error 33   The passbands cannot be paired: the night is not reduced");
-    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(listing(),
+              then(block({"       UNEQUAL NUMBER OF OBSERVATIONS IN V( 10), B( 10), U(  9) AND W(  0)"}), {notPaired}));
     EXPECT_TRUE(st->unpaired);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(dt.nm(p), 0);
     // The next night is judged afresh.
@@ -451,6 +457,26 @@ TEST_F(Reader, EachStarFollowedByItsSky) {
                                 plus("  1   -1 20  3  0.00000   1000300.0000")}));
 }
 
+TEST_F(Reader, EachStarFollowedByItsSkyLeftPendingIsDropped) {
+    st->klice.k5k = -4;
+    st->mdig = 6;
+    dt.nc = 2;
+    read({lay5(1, 2, 20, 1, 5000), lay5(1, -1, 20, 2, 300), lay5(2, 2, 20, 3, 5000), endOfNight});
+    EXPECT_EQ(listing(), then(block({"       STAR NO.   2 IN COLOUR 2 AT   0.83542 WITHOUT SKY READING, DROPPED",
+                                      "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  0), U(  0) AND W(  0)"}),
+                              {notPaired}));
+    EXPECT_TRUE(st->unpaired);
+}
+
+TEST_F(Reader, CountingModeEachStarFollowedByItsSkyUsesNoSky) {
+    counting(5e-8);
+    st->klice.k5k = -4;
+    dt.nc = 1;
+    read({lay5(1, 2, 20, 1, 100000), lay5(1, -1, 20, 2, 300), endOfNight});
+    EXPECT_NEAR(dt.v(1, 1), 6.494543970, 1e-8);  // 19 - 2.5 log(dead 100000), at once
+    EXPECT_TRUE(listing().empty());
+}
+
 TEST_F(Reader, CountsOfGainOneInLayoutFive) {
     st->klice.k5k = 4;
     dt.nc = 1;
@@ -528,12 +554,6 @@ const std::string missing2 = "       STAR NO.  11, MISSING IN THE TABLE OF OBJEC
 const std::string colour = "       INADMISSIBLE COLOUR CODED IN RECORD";
 const std::string gainCode = "       INADMISSIBLE GAIN CODE IN RECORD";
 const std::string tooHigh = "       TOO HIGH GAIN, NOT AVAILABLE IN TABLE OF GAINS, IN RECORD";
-const std::string notPaired = "     Error 33   The passbands cannot be paired: the night is not reduced";
-
-Lines then(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 const std::vector<Night>& nights() {
     static const std::vector<Night> all = {
