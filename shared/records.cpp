@@ -234,6 +234,19 @@ T* element(const Item& it, int k) {
     return static_cast<T*>(it.base()) + k;
 }
 
+// Stores an integer read into element k of an integer item of any width.
+void storeInt(const Item& it, int k, std::int64_t v) {
+    if (it.kind() == Kind::I16) {
+        if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
+        *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
+    } else if (it.kind() == Kind::I32) {
+        if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
+        *element<int>(it, k) = static_cast<int>(v);
+    } else {
+        *element<std::int64_t>(it, k) = v;
+    }
+}
+
 void putField(std::string& out, const Format::Desc& d, const Item& it, int k, int scale) {
     using Op = Format::Op;
     if (it.kind() == Kind::Chars) {
@@ -307,17 +320,7 @@ void getField(std::string_view line, std::size_t col, const Format::Desc& d, con
         case Kind::I32:
         case Kind::I64: {
             if (d.op != Op::I && d.op != Op::G) throw FormatFault("real field for an integer item");
-            std::int64_t v = getInt(f);
-            if (it.kind() == Kind::I16) {
-                if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
-                *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
-            } else if (it.kind() == Kind::I32) {
-                if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
-                *element<int>(it, k) = static_cast<int>(v);
-            } else {
-                *element<std::int64_t>(it, k) = v;
-            }
-            return;
+            return storeInt(it, k, getInt(f));
         }
         case Kind::F32:
             if (d.op == Op::I) throw FormatFault("I field for a real item");
@@ -505,16 +508,7 @@ bool Files::readFreeOrEnd(int u, Items items) {
                     case Kind::I16:
                     case Kind::I32:
                     case Kind::I64: {
-                        std::int64_t v = getInt(tok);
-                        if (it.kind() == Kind::I16) {
-                            if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
-                            *element<std::int16_t>(it, cur.index()) = static_cast<std::int16_t>(v);
-                        } else if (it.kind() == Kind::I32) {
-                            if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
-                            *element<int>(it, cur.index()) = static_cast<int>(v);
-                        } else {
-                            *element<std::int64_t>(it, cur.index()) = v;
-                        }
+                        storeInt(it, cur.index(), getInt(tok));
                         break;
                     }
                     case Kind::F32: *element<float>(it, cur.index()) = getReal32(tok, 0, 0); break;

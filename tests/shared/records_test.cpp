@@ -176,6 +176,19 @@ TEST(Reading, ReversionReadsFurtherLines) {
     int a, b, c;
     s.read(" 1 2 3\n 4 5 6\n", Format("(2I2/I2)"), {a, b, c});
     EXPECT_EQ(c, 4);
+    // A group of three lines with the end flag after the third.
+    static const Format group("(2(2F8.3,2I2,2I3,/),2F8.3,2I2,2I3,I5)");
+    double v[6];
+    int n[13];
+    s.read(" 100.000   1.234 1 2  7  0\n 101.000   2.345 2 2  0  1\n 102.000   3.456 3 5  0  0    1\n",
+           group,
+           {v[0], v[1], n[0], n[1], n[2], n[3], v[2], v[3], n[4], n[5], n[6], n[7], v[4], v[5], n[8], n[9], n[10],
+            n[11], n[12]});
+    EXPECT_EQ(v[4], 102.0);
+    EXPECT_EQ(v[5], 3.456);
+    EXPECT_EQ(n[7], 1);
+    EXPECT_EQ(n[9], 5);
+    EXPECT_EQ(n[12], 1);
 }
 
 TEST(Reading, EndOfFileBranch) {

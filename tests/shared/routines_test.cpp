@@ -38,6 +38,13 @@ TEST(Dead, ZeroRateAndZeroDeadTimeStay) {
     EXPECT_EQ(x, 12345.5);
 }
 
+TEST(Dead, RateAtTheLimitEnds) {
+    // x t = 1/e: the double root r = 1/t, reached slowly.
+    double x = std::exp(-1.0) / 5e-8;
+    ASSERT_TRUE(dtime::dead(x, 5e-8));
+    EXPECT_NEAR(x, 2e7, 2e7 * 1e-3);
+}
+
 TEST(Dead, UnsolvableRateIsLeftAlone) {
     // x t above 1/e: x = r exp(-t r) has no solution.
     for (double x : {7.4e6, 1e7, 1e300}) {
