@@ -8,28 +8,22 @@
 // Skalnate Pleso.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "blocks.h"
 #include "runner.h"
 
 namespace {
 
+using blocks::Lines;
 using testrun::Dir;
-using Lines = std::vector<std::string>;
+using blocks::operator+;
 
-std::string key(std::vector<int> k, const std::string& label = "") {
-    k.resize(12, 0);
-    std::string s;
-    char b[8];
-    for (int v : k) {
-        std::snprintf(b, sizeof b, "%5d", v);
-        s += b;
-    }
-    return s + " 12345  6 " + label;
+std::string key(const std::vector<int>& fields, const std::string& label) {
+    return blocks::key(fields, {12, 345, 6}, label);
 }
 
 // Table of objects: comparison objects 1 and 2, program object 3, near the
@@ -71,9 +65,9 @@ const std::string gainOne = "  10.00000";
 struct Korta {
     Dir dir{"differences"};
     testrun::Result result;
-    Korta(const Lines& blocks, const Lines& nights) {
+    Korta(const Lines& block, const Lines& nights) {
         Lines ctl = {" 1 1 0", "n.dat", "t.tab", "l.lst", "d.dif", "s.sky"};
-        ctl.insert(ctl.end(), blocks.begin(), blocks.end());
+        ctl.insert(ctl.end(), block.begin(), block.end());
         dir.put("c.ctl", ctl);
         dir.put("n.dat", nights);
         dir.put("t.tab", table);
@@ -98,42 +92,45 @@ TEST(Differences, ComparisonCasesOfThreeNights) {
     const std::string hvar = "15.  9 2015 3 1";
     Lines nights;
     // Interpolation between two observations of A: 17.0, 17.25 and 17.0 at the middle.
-    for (const std::string& l : night("interpolation", hvar,
-                                      {record(1, 19, 0, {p175, p175, p170}), record(3, 20, 30, {p18, p180, p175}),
-                                       record(1, 22, 0, {p165, p170, p170})}))
-        nights.push_back(l);
+    nights = nights + night("interpolation", hvar,
+                            {record(1, 19, 0, {p175, p175, p170}), record(3, 20, 30, {p18, p180, p175}),
+                             record(1, 22, 0, {p165, p170, p170})});
     // Different comparison objects: P at 20 h UT is nearer B (21 h) than A (18 h).
-    for (const std::string& l : night("nearer", hvar,
-                                      {record(1, 19, 0, {p175, p175, p175}), record(3, 21, 0, {p18, p18, p18}),
-                                       record(2, 22, 0, {p165, p165, p165})}))
-        nights.push_back(l);
+    nights = nights + night("nearer", hvar,
+                            {record(1, 19, 0, {p175, p175, p175}), record(3, 21, 0, {p18, p18, p18}),
+                             record(2, 22, 0, {p165, p165, p165})});
     // Exactly midway: the earlier comparison A.
-    for (const std::string& l : night("tie", hvar,
-                                      {record(1, 19, 0, {p175, p175, p175}), record(3, 20, 30, {p18, p18, p18}),
-                                       record(2, 22, 0, {p165, p165, p165})}))
-        nights.push_back(l);
+    nights = nights + night("tie", hvar,
+                            {record(1, 19, 0, {p175, p175, p175}), record(3, 20, 30, {p18, p18, p18}),
+                             record(2, 22, 0, {p165, p165, p165})});
     // No comparison object observed.
-    for (const std::string& l : night("none", hvar, {record(3, 20, 30, {p18, p180, p175})})) nights.push_back(l);
+    nights = nights + night("none", hvar, {record(3, 20, 30, {p18, p180, p175})});
     Korta run({key({0, 0, 1, 1, 0, 0, 0, 1, 112}, "INTERP"), noExtinction, gainOne,
-             key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "NEARER"), key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "TIE"),
-             key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "NONE")},
-            nights);
+               key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "NEARER"), key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "TIE"),
+               key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "NONE")},
+              nights);
     ASSERT_EQ(run.result.status, 7) << run.result.errors;
     Lines diff = run.dir.lines("d.dif");
     ASSERT_EQ(diff.size(), 3u);
-    EXPECT_EQ(withoutDate(diff[0], sept15 + 0.8125), "   2003  12345006   11112  1.500  0.750  0.500 1.459  0.000   1001");
-    EXPECT_EQ(withoutDate(diff[1], sept15 + 20.0 / 24), "   2003  12345006   11112  2.000  2.000  2.000 1.459  0.000   1002");
-    EXPECT_EQ(withoutDate(diff[2], sept15 + 0.8125), "   2003  12345006   11112  1.000  1.000  1.000 1.459  0.000   1001");
+    EXPECT_EQ(withoutDate(diff[0], sept15 + 0.8125),
+              "   2003  12345006   11112  1.500  0.750  0.500 1.459  0.000   1001");
+    EXPECT_EQ(withoutDate(diff[1], sept15 + 20.0 / 24),
+              "   2003  12345006   11112  2.000  2.000  2.000 1.459  0.000   1002");
+    EXPECT_EQ(withoutDate(diff[2], sept15 + 0.8125),
+              "   2003  12345006   11112  1.000  1.000  1.000 1.459  0.000   1001");
     Lines sky = run.dir.lines("s.sky");
     ASSERT_EQ(sky.size(), 10u);
     // The night without comparison: all-sky record of P, Error 3 in the listing.
-    EXPECT_EQ(withoutDate(sky[9], sept15 + 0.8125), "   2003  12345006   11112 18.500 18.000 17.500 1.459  0.000      0");
+    EXPECT_EQ(withoutDate(sky[9], sept15 + 0.8125),
+              "   2003  12345006   11112 18.500 18.000 17.500 1.459  0.000      0");
     // All-sky records of the interpolation night: objects in running-number order.
     EXPECT_EQ(withoutDate(sky[0], sept15 + 0.75), "   1001  12345006   11112 17.500 17.500 17.000 1.459  0.000      0");
-    EXPECT_EQ(withoutDate(sky[1], sept15 + 0.875), "   1001  12345006   11112 16.500 17.000 17.000 1.459  0.000      0");
-    EXPECT_EQ(withoutDate(sky[2], sept15 + 0.8125), "   2003  12345006   11112 18.500 18.000 17.500 1.459  0.000      0");
+    EXPECT_EQ(withoutDate(sky[1], sept15 + 0.875),
+              "   1001  12345006   11112 16.500 17.000 17.000 1.459  0.000      0");
+    EXPECT_EQ(withoutDate(sky[2], sept15 + 0.8125),
+              "   2003  12345006   11112 18.500 18.000 17.500 1.459  0.000      0");
     Lines list = run.dir.lines("l.lst");
-    EXPECT_EQ(std::count(list.begin(), list.end(), "     Error  3   No comparison-star observation available"), 1);
+    EXPECT_EQ(blocks::count(list, "     Error  3   No comparison-star observation available"), 1);
     for (const std::string& r : diff) EXPECT_EQ(r.size(), 77u);
     for (const std::string& r : sky) EXPECT_EQ(r.size(), 77u);
 }
@@ -144,24 +141,22 @@ TEST(Differences, ArchiveColumnsAndNightCodes) {
     const double p18 = 10.0, p175 = 25.118864, p165 = 63.095734;
     Lines nights;
     // La Silla, UT = local time + 5 h; key option 9 = 112, extinction digit 1.
-    for (const std::string& l : night("La Silla", "15.  9 2015 412",
-                                      {record(4, 19, 0, {p175, p175, p175, p175}),
-                                       record(5, 20, 0, {p18, p175, p165, p18})}))
-        nights.push_back(l);
+    nights = nights + night("La Silla", "15.  9 2015 412",
+                            {record(4, 19, 0, {p175, p175, p175, p175}), record(5, 20, 0, {p18, p175, p165, p18})});
     // Skalnate Pleso, three passbands; key option 9 = 5, key option 6 = 1 (digit 0).
-    for (const std::string& l :
-         night("Pleso", "15.  9 2015 3 3", {record(1, 19, 0, {p175, p175, p175}), record(3, 19, 0, {p18, p18, p18})}))
-        nights.push_back(l);
+    nights = nights + night("Pleso", "15.  9 2015 3 3",
+                            {record(1, 19, 0, {p175, p175, p175}), record(3, 19, 0, {p18, p18, p18})});
     Korta run({key({0, 0, 1, 1, 0, 0, 0, 1, 112}, "LA SILLA"), noExtinction, gainOne,
-             key({0, 0, 0, 0, 0, 1, 0, 0, 5}, "PLESO")},
-            nights);
+               key({0, 0, 0, 0, 0, 1, 0, 0, 5}, "PLESO")},
+              nights);
     ASSERT_EQ(run.result.status, 7) << run.result.errors;
     Lines diff = run.dir.lines("d.dif");
     ASSERT_EQ(diff.size(), 2u);
     EXPECT_EQ(withoutDate(diff[0], sept15 + 25.0 / 24),
               "   2005  12345006  121112  1.000  0.000 -1.000  1.000 2.040  0.000   1004");
     EXPECT_EQ(diff[0].size(), 84u);
-    EXPECT_EQ(withoutDate(diff[1], sept15 + 18.0 / 24), "   2003  12345006   30005  1.000  1.000  1.000 1.320  0.000   1001");
+    EXPECT_EQ(withoutDate(diff[1], sept15 + 18.0 / 24),
+              "   2003  12345006   30005  1.000  1.000  1.000 1.320  0.000   1001");
     EXPECT_EQ(diff[1].size(), 77u);
     Lines sky = run.dir.lines("s.sky");
     ASSERT_EQ(sky.size(), 2u);
