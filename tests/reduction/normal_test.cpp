@@ -6,6 +6,7 @@
 
 #include "normal.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ protected:
     }
     void average(int nsmin = 1, int nsmax = 20) { korta::normalPoints(*st, *io, nsmin, nsmax); }
     int stopped() {
-        try {
-            average();
-        } catch (const rec::Stop& s) {
-            return s.code;
-        }
-        return -1;
+        return stops::code([&] { average(); });
     }
     Lines listing() {
         io.reset();

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 
+#include "blocks.h"
 #include "reader.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
+using blocks::operator+;
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 
@@ -58,11 +61,6 @@ Lines block(const Lines& inner) {
     return all;
 }
 
-Lines then(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const std::string notPaired = "     Error 33   The passbands cannot be paired: the night is not reduced";
 
 double hours(double h) { return h / 24; }
@@ -105,12 +103,7 @@ protected:
     }
     // The stop code of a night that ends the run.
     int stopped(const Lines& records) {
-        try {
-            read(records);
-        } catch (const rec::Stop& s) {
-            return s.code;
-        }
-        return -1;
+        return stops::code([&] { read(records); });
     }
     Lines listing() {
         io.reset();
@@ -342,7 +335,7 @@ TEST_F(Reader, UnequalNumbersOfObservationsStopTheNightsReduction) {
     night.push_back(endOfNight);
     read(night);
     EXPECT_EQ(listing(),
-              then(block({"       UNEQUAL NUMBER OF OBSERVATIONS IN V( 10), B( 10), U(  9) AND W(  0)"}), {notPaired}));
+              block({"       UNEQUAL NUMBER OF OBSERVATIONS IN V( 10), B( 10), U(  9) AND W(  0)"}) + Lines{notPaired});
     EXPECT_TRUE(st->unpaired);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(dt.nm(p), 0);
     // The next night is judged afresh.
@@ -462,9 +455,9 @@ TEST_F(Reader, EachStarFollowedByItsSkyLeftPendingIsDropped) {
     st->mdig = 6;
     dt.nc = 2;
     read({lay5(1, 2, 20, 1, 5000), lay5(1, -1, 20, 2, 300), lay5(2, 2, 20, 3, 5000), endOfNight});
-    EXPECT_EQ(listing(), then(block({"       STAR NO.   2 IN COLOUR 2 AT   0.83542 WITHOUT SKY READING, DROPPED",
-                                      "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  0), U(  0) AND W(  0)"}),
-                              {notPaired}));
+    EXPECT_EQ(listing(), block({"       STAR NO.   2 IN COLOUR 2 AT   0.83542 WITHOUT SKY READING, DROPPED",
+                                "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  0), U(  0) AND W(  0)"}) +
+                             Lines{notPaired});
     EXPECT_TRUE(st->unpaired);
 }
 
@@ -520,7 +513,7 @@ struct Night {
 // listing level 0 (a nonzero twelfth field beside a blank eleventh).
 Lines controlFile(const Night& n) {
     Lines c = {" 0 0 0", "night", "table", "list",
-               fmt("%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d", 2, n.counting ? 1 : 0, 0, 3, n.k5k, 0, 0, 1, 0, 0, 0, 10)};
+               blocks::key({2, n.counting ? 1 : 0, 0, 3, n.k5k, 0, 0, 1, 0, 0, 0, 10})};
     if (n.counting) {
         c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000   1.0E-09");
         c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000");
@@ -576,22 +569,20 @@ const std::vector<Night>& nights() {
                 "20.0000        30.0000"})},
         {"layout 1, counting, star below sky", 0, true, 3,
          {lay1(11, 20, 30, 0, {1000, 2000, 3000}, {10, 20, 30}), lay1(2, 20, 31, 0, {1000, 2000, 3000}, {10, 2500, 30})},
-         then(Lines(opening),
-              {missing2,
+         opening + Lines{missing2,
                "          11 20 30  0.00000      1000.0000      2000.0000      3000.0000        10.0000        "
                "20.0000        30.0000",
                "       Deflection of star   2 of     2000.00400", "       is smaller than sky reading of     2500.00625",
-               "       at       0.813194"}),
+               "       at       0.813194"},
          1313 % 256},
         {"layout 2, deflection", 1, false, 3,
          {lay2(1, -1, 20, 0, 201), lay2(1, 1, 20, 1, 250), lay2(2, 1, 20, 2, 250), lay2(3, 1, 20, 3, 250),
           lay2(2, -1, 20, 4, 201), lay2(3, -1, 20, 5, 201), lay2(4, 1, 20, 6, 250), lay2(1, 2, 20, 10, 340),
           lay2(2, 2, 20, 11, 250), lay2(3, 2, 20, 12, 250)},
-         then(block({colour, plus("4   1 20  6  0.00000       250.0000"),
+         block({colour, plus("4   1 20  6  0.00000       250.0000"),
                      "       NO SKY DEFLECTION AVAILABLE FOR GAIN  3 IN COLOUR 1",
                      "       STAR NO.   2 IN COLOUR 1 AT   0.79861 WITHOUT SKY READING, DROPPED",
-                     "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  2), U(  2) AND W(  0)"}),
-              {notPaired})},
+                     "       UNEQUAL NUMBER OF OBSERVATIONS IN V(  1), B(  2), U(  2) AND W(  0)"}) + Lines{notPaired}},
         {"layout 2, counting", 1, true, 3,
          {lay2(1, -1, 20, 0, 100), lay2(2, -1, 20, 0, 100), lay2(3, -1, 20, 0, 100), lay2(1, 1, 20, 5, 1000),
           lay2(2, 1, 20, 6, 1000), lay2(3, 1, 20, 7, 1000), lay2(1, 11, 20, 8, 1000), lay2(0, 1, 20, 9, 1000)},
