@@ -97,6 +97,18 @@ struct wecka {
     double w1 = 0, w2 = 0, w3 = 0, w4 = 0, w5 = 0, w6 = 0, w7 = 0, w8 = 0, w9 = 0, w10 = 0;
 };
 
+// O-C plots of a night: the points collected and the picture being drawn.
+inline constexpr int maxPoints = 10000;
+struct plot {
+    Mat<rec::Text<1>, 80, 24> grid{};
+    Vec<double, maxPoints> x{};
+    Mat<double, maxPoints, 4> y{};
+    int n = 0;
+    int lost = 0;  // points of the night beyond the tables, not stored
+    double xmin = 0, xmax = 0, qx = 0;
+    Vec<double, 4> ymin{}, ymax{}, qy{};
+};
+
 struct State {
     korta::klice klice;
     korta::dtc dtc;
@@ -139,6 +151,16 @@ struct State {
 
     // Standard-star residuals; dem is a second name for four of them.
     Vec<double, 8> dm{};
+
+    // Colour-coefficient fit of the current pass, per row V, B, U, fourth:
+    // the colour-term digit and second-order flag its condition equations
+    // were built with, their regressor count jes, the equations entered and
+    // those of another layout left out; per channel the squares in rms.
+    Vec<std::int16_t, 4> jes{};
+    Vec<int, 4> rowDigit{}, rowFixed{}, rowEq{}, rowLeft{}, rmsCount{};
+
+    // O-C plots.
+    korta::plot plot;
 
     // Control-file and night state.
     int nfil1 = 0, nfil2 = 0, nfil3 = 0, nfil = 0;
