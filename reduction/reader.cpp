@@ -21,14 +21,14 @@ constexpr std::string_view gainCodes = "1A1B1C1D1E1F2A2B2C2D2E2F3A3B3C3D3E3F4A4B
 // closed up over such entries before the reader returns.
 constexpr double dropped = -1.0e30;
 
-// Error codes of the night's error block.
+// Codes of the messages that reject a record or drop an observation in the
+// night's error block; codes 4 (unequal numbers) and 5 (no sky reading of a
+// gain) only report.
 enum Code : int {
     passed = 0,
     missingStar = 1,
     badGainCode = 2,
     highGain = 3,
-    unequal = 4,
-    noSky = 5,
     badColour = 6,
     notAboveSky = 7,    // star reading not above the sky reading of its record
     noGainFactor = 8,   // deflection mode without a gain factor for the gain
@@ -93,11 +93,11 @@ private:
     int decodeGains(Record& r);
     double timeOf(const Record& r) const;
     void accept(double t);
-    void singleRecord(Record& r, double t);
-    void pairedRecord(Record& r, double t);
+    void singleRecord(const Record& r, double t);
+    void pairedRecord(const Record& r, double t);
     int deflected(const Record& r, int p, double& m);
     int counted(const Record& r, int p, double t, double& m);
-    int pairedStar(Record& r, double t, double& m);
+    int pairedStar(const Record& r, double t, double& m);
     void store(int p, int n, double t, double m);
     void sky(const Record& r, int g, double R, double t);
     void convertLast(const Record& r, double R);
@@ -141,40 +141,39 @@ Reader::Reader(State& st, rec::Files& io)
 }
 
 void Reader::readLayout(Record& r) {
-    rec::Files& io = io_;
     const int nightFile = unit::night;
     const bool four = dt_.nc == 4;
     int unused = 0;
     switch (layout_) {
         case 1:
-            io.read(nightFile, four ? fLay1Four : fLay1,
-                    {unused, r.n, r.hh, r.mm, r.ss, Item::range(r.d.at(1), four ? 4 : 3),
-                     Item::range(r.o.at(1), four ? 4 : 3)});
+            io_.read(nightFile, four ? fLay1Four : fLay1,
+                     {unused, r.n, r.hh, r.mm, r.ss, Item::range(r.d.at(1), four ? 4 : 3),
+                      Item::range(r.o.at(1), four ? 4 : 3)});
             break;
-        case 2: io.read(nightFile, fLay1, {r.p, r.n, r.hh, r.mm, r.ss, r.d(1)}); break;
+        case 2: io_.read(nightFile, fLay1, {r.p, r.n, r.hh, r.mm, r.ss, r.d(1)}); break;
         case 3:
-            io.read(nightFile, fLay3,
-                    {r.n, r.hh, r.mm, r.code(1), r.d(1), r.code(2), r.d(2), r.code(3), r.d(3),
-                     Item::range(r.o.at(1), 3)});
+            io_.read(nightFile, fLay3,
+                     {r.n, r.hh, r.mm, r.code(1), r.d(1), r.code(2), r.d(2), r.code(3), r.d(3),
+                      Item::range(r.o.at(1), 3)});
             break;
         case 4:
-            do io.read(nightFile, fFirst, {r.n});
+            do io_.read(nightFile, fFirst, {r.n});
             while (r.n < 0);
-            io.backspace(nightFile);
+            io_.backspace(nightFile);
             if (four)
-                io.read(nightFile, fLay4Four,
-                        {r.n, r.hh, r.mm, r.ss, r.icode(1), r.d(1), r.icode(2), r.d(2), r.icode(3), r.d(3),
-                         r.icode(4), r.d(4), Item::range(r.o.at(1), 4)});
+                io_.read(nightFile, fLay4Four,
+                         {r.n, r.hh, r.mm, r.ss, r.icode(1), r.d(1), r.icode(2), r.d(2), r.icode(3), r.d(3),
+                          r.icode(4), r.d(4), Item::range(r.o.at(1), 4)});
             else
-                io.read(nightFile, fLay4,
-                        {r.n, r.hh, r.mm, r.ss, r.icode(1), r.d(1), r.icode(2), r.d(2), r.icode(3), r.d(3),
-                         Item::range(r.o.at(1), 3)});
+                io_.read(nightFile, fLay4,
+                         {r.n, r.hh, r.mm, r.ss, r.icode(1), r.d(1), r.icode(2), r.d(2), r.icode(3), r.d(3),
+                          Item::range(r.o.at(1), 3)});
             break;
         default:
-            do io.read(nightFile, fFirst, {r.p});
+            do io_.read(nightFile, fFirst, {r.p});
             while (r.p < 0);
-            io.backspace(nightFile);
-            io.read(nightFile, fLay5, {r.p, r.n, r.hh, r.mm, r.ss, r.d(1)});
+            io_.backspace(nightFile);
+            io_.read(nightFile, fLay5, {r.p, r.n, r.hh, r.mm, r.ss, r.d(1)});
             if (deflection_) r.d(1) += p10_;  // counts carry gain code 1
             break;
     }
@@ -261,7 +260,7 @@ void Reader::record(Record& r) {
 }
 
 // A star record of layouts 1, 3 and 4: every passband of the night at once.
-void Reader::singleRecord(Record& r, double t) {
+void Reader::singleRecord(const Record& r, double t) {
     Vec<double, 4> m{};
     for (int p = 1; p <= dt_.nc; ++p) {
         int code = deflection_ ? deflected(r, p, m(p)) : counted(r, p, t, m(p));
@@ -304,7 +303,7 @@ int Reader::counted(const Record& r, int p, double t, double& m) {
 }
 
 // A record of layouts 2 and 5: a star reading or a sky reading of one passband.
-void Reader::pairedRecord(Record& r, double t) {
+void Reader::pairedRecord(const Record& r, double t) {
     if (r.n < 0) {
         double R = r.d(1);
         if (!deflection_ && !dtime::dead(R, st_.dtc.dtc)) return reject(noDeadTime, r);
@@ -320,7 +319,7 @@ void Reader::pairedRecord(Record& r, double t) {
 
 // The value stored for a star reading of layouts 2 and 5: pending, or in
 // counting mode without sky subtraction a magnitude.
-int Reader::pairedStar(Record& r, double t, double& m) {
+int Reader::pairedStar(const Record& r, double t, double& m) {
     double c = r.d(1);
     if (deflection_) {
         if (!(c - gainOf(c) * p10_ > 0)) return notAboveSky;
