@@ -146,8 +146,9 @@ void record(State& st, rec::Files& io, int u, const Night& n, int l, const Obs& 
 }
 
 // Values of the archive: magnitudes beyond the mark replaced (also for the
-// listing line that follows), the air mass as it can be written.
-void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r) {
+// listing line that follows), the air mass as it can be written; a missing
+// air mass is reported when a record is to be written.
+void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r, bool written) {
     for (int j = 1; j <= 4; ++j) {
         r(j) = archived(o.v(j));
         if (r(j) == static_cast<float>(notMeasured)) o.v(j) = notMeasured;
@@ -155,7 +156,7 @@ void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r) {
     o.xa = static_cast<float>(o.air);
     if (!o.airOk || !fits(o.air, 6)) {
         o.xa = static_cast<float>(notMeasured);
-        if (st.nfil != 0) badAir(st, io, "Air mass", l, o.hjd);
+        if (written) badAir(st, io, "Air mass", l, o.hjd);
     }
 }
 
@@ -224,9 +225,11 @@ void observation(State& st, rec::Files& io, const Night& n, int l, int i) {
     addSums(st, o);
     if (n.full && (sky || st.ncomp(i) == 0)) plainLine(st, io, o);
     if (st.nfil == 0 && !n.full) return;
+    bool skyRecord = n.archive && st.kl9 > 9 && st.nfil2 != 0;
+    bool diffRecord = n.archive && !sky && st.nfil1 != 0 && st.ncomp(i) != 0;
     Vec<float, 4> r{};
-    archiveValues(st, io, l, o, r);
-    if (st.kl9 > 9 && st.nfil2 != 0 && n.archive) record(st, io, unit::sky, n, l, o, r, 0.0F, 0);
+    archiveValues(st, io, l, o, r, skyRecord || diffRecord);
+    if (skyRecord) record(st, io, unit::sky, n, l, o, r, 0.0F, 0);
     if (sky) return;
     if (st.nfil1 == 0 && !n.full) return;
     throughComparisonObs(st, io, n, l, i, o);
