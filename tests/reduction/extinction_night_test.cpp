@@ -206,6 +206,15 @@ TEST(ExtinctionNight, ChosenCoefficientsComeBack) {
                 EXPECT_NEAR(g[4 * (k - 1) + c - 1], want, 1e-5 * std::abs(want) + 1e-12) << k << " " << c;
             }
 
+        // Without colour terms the standard magnitudes are the corrected
+        // instrumental ones: zero points and time terms right, every
+        // standard-star residual vanishes.
+        if (!n.secondOrder) {
+            std::string rms = std::string(n.nc == 4 ? 80 : 72, ' ') + "rms:";
+            for (int k = 0; k < (n.nc == 4 ? 6 : 5); ++k) rms += "   0.000";
+            EXPECT_EQ(blocks::count(r.listing, rms), 1) << rms;
+        }
+
         if (keep) {
             EXPECT_TRUE(r.ext.empty());
         } else {
