@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ int listed(Lines& lines, F solve) {
 template <int N, int M>
 int solveListed(Vec<double, N>& q, Vec<double, M>& x, int n, Lines& lines) {
     return listed(lines, [&](rec::Files& io) { korta::dp1(io, q, x, n); });
+}
+
+// Two augmented rows, coefficients and right-hand side each.
+Vec<double, 6> twoRows(std::initializer_list<double> values) {
+    Vec<double, 6> q{};
+    int i = 0;
+    for (double v : values) q(++i) = v;
+    return q;
 }
 
 const Lines singularity2 = {"", "     A SINGULARITY IN THE SOLUTION OF   2 LINEAR EQUATIONS IN SUBROUTINE DP1", ""};
@@ -113,9 +122,7 @@ TEST(Lsq, SevenCoefficientFitRecoversItsCoefficients) {
 }
 
 TEST(Lsq, PivotsOffTheDiagonalNeedNoRowExchange) {
-    Vec<double, 6> q{};
-    const double rows[6] = {0, 1, 2, 1, 0, 3};
-    for (int i = 1; i <= 6; ++i) q(i) = rows[i - 1];
+    Vec<double, 6> q = twoRows({0, 1, 2, 1, 0, 3});
     Vec<double, 2> x{};
     Lines l;
     EXPECT_EQ(solveListed(q, x, 2, l), 0);
@@ -125,9 +132,7 @@ TEST(Lsq, PivotsOffTheDiagonalNeedNoRowExchange) {
 }
 
 TEST(Lsq, DependentRowsStopTheRunWithTheSingularityMessage) {
-    Vec<double, 6> q{};
-    const double rows[6] = {1, 1, 1, 1, 1, 2};
-    for (int i = 1; i <= 6; ++i) q(i) = rows[i - 1];
+    Vec<double, 6> q = twoRows({1, 1, 1, 1, 1, 2});
     Vec<double, 2> x{};
     Lines l;
     EXPECT_EQ(solveListed(q, x, 2, l), 13);
