@@ -169,8 +169,14 @@ void gainRecords(State& st, rec::Files& io, int requested) {
     for (int k = 1; k <= dt.nkal; ++k) dt.ui(k) = std::pow(10.0, -0.4 * dt.u(k));
 }
 
-void countingMode(State& st) {
+void countingMode(State& st, rec::Files& io) {
+    static const Format many(
+        "(5X,'Error  9',3X,'A reading with',I4,' digits below its gain code is not possible; 9 are used')");
     data& dt = st.data;
+    if (st.mdig > 9) {
+        io.write(unit::list, many, {st.mdig});
+        st.mdig = 9;
+    }
     if (st.dtk != 0) st.mdig = 9;
     dt.dig = std::pow(10.0, -st.mdig);
     dt.ndig = 1;
@@ -289,12 +295,13 @@ void block(State& st, rec::Files& io) {
     if (k.k2k != 0) colourRecords(st, io);
     if (k.k3k != 0) io.read(unit::ctl, fCoef, {Item::range(st.data.g.at(5), 4)});
     if (k.k4k != 0) gainRecords(st, io, requested);
-    countingMode(st);
+    countingMode(st, io);
     coefficientListing(st, io);
     if (k.k10k != 0) redefine(st, io);
     databc(st, io);
     int l123 = st.dtc.l123;
-    bool skip = (l123 > 0 && k.k9k <= 99) || (l123 < 0 && k.k9k <= 99 && st.nfil == 0);
+    // A night whose passbands cannot be paired is not reduced (the reader says so).
+    bool skip = (l123 > 0 && k.k9k <= 99) || (l123 < 0 && k.k9k <= 99 && st.nfil == 0) || st.unpaired;
     if (!skip) reduceNight(st, io);
 }
 

@@ -2,44 +2,27 @@
 // coefficient records and their listing, passes and the end of the run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "control.h"
+#include "blocks.h"
 #include "runner.h"
 
 namespace {
 
 using testrun::Dir;
-using Lines = std::vector<std::string>;
+using blocks::count;
+using blocks::hyphens;
+using blocks::key;
+using Lines = blocks::Lines;
 
-// A key-option record: twelve I5 fields, three I3 observer numbers, a label.
-std::string key(std::vector<int> k, int o1 = 0, int o2 = 0, int o3 = 0, const std::string& label = "") {
-    k.resize(12, 0);
-    std::string s;
-    char b[8];
-    for (int v : k) {
-        std::snprintf(b, sizeof b, "%5d", v);
-        s += b;
-    }
-    for (int v : {o1, o2, o3}) {
-        std::snprintf(b, sizeof b, "%3d", v);
-        s += b;
-    }
-    return s + " " + label;
-}
+bool contains(const Lines& all, const Lines& part) { return blocks::inOrder(all, {part}); }
 
 // A night header of three passbands at observatory 1, and the end-of-night record.
 Lines night(const std::string& title) {
     return {title, "second title", "15. 10 2015 3 1", "    0"};
 }
-
-bool contains(const Lines& all, const Lines& part) {
-    return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
-}
-
-long count(const Lines& all, const std::string& line) { return std::count(all.begin(), all.end(), line); }
 
 const Lines banner = {
     "",
@@ -56,7 +39,6 @@ const Lines banner = {
 };
 
 const std::string question = " ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ? ?";
-const std::string hyphens(80, '-');
 
 // Decoding of key-option records straight through the library.
 class Decode : public ::testing::Test {
@@ -188,7 +170,7 @@ TEST_F(Decode, PassStateFollowsKeyOptionSeven) {
 }
 
 TEST_F(Decode, GainCountAndObserverTriple) {
-    open({key({10, 0, 0, -40}, 12, 345, 6, "LABEL TEXT"), key({5, 0, 0, 8})});
+    open({key({10, 0, 0, -40}, {12, 345, 6}, "LABEL TEXT"), key({5, 0, 0, 8})});
     ASSERT_TRUE(next());
     EXPECT_EQ(st->data.nkal, 40);
     EXPECT_EQ(st->kobs, 12345006);
@@ -353,4 +335,16 @@ TEST(KortaSpine, ArchivesAreEndedAtTheEndOfTheRun) {
         EXPECT_TRUE(d.exists(f)) << f;
         EXPECT_EQ(d.text(f), "") << f;
     }
+}
+
+TEST(KortaSpine, TooManyReadingDigitsAreCappedAtNine) {
+    Dir d("digits");
+    d.put("ctl", {" 0 0 0", "night", "table", "list", key({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})});
+    d.put("night", {"digits night", "second title", "15. 10 2015 3 110", "    0"});
+    d.put("table", {});
+    auto r = d.run(KORTA, "ctl\n");
+    EXPECT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(count(d.lines("list"),
+                    "     Error  9   A reading with  10 digits below its gain code is not possible; 9 are used"),
+              1);
 }
