@@ -331,51 +331,30 @@ void putGeneral(std::string& out, int w, int d, double v, int scale) {
 }
 
 // ---------------------------------------------------------------- input
+//
+// A numeric field is read in one pass; blanks are ignored wherever they stand.
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Characters a numeric field may hold, blanks not counted.
+// Characters of a real field's mantissa, blanks not counted.
 constexpr std::size_t maxField = 127;
-
-// The field without its blanks: a view into the field itself when blanks
-// stand only before and after the number, else a copy in buf.
-std::string_view squeeze(std::string_view f, char (&buf)[maxField + 1]) {
-    const char* b = f.data();
-    const char* e = b + f.size();
-    while (b < e && *b == ' ') ++b;
-    while (e > b && e[-1] == ' ') --e;
-    const char* p = b;
-    while (p < e && *p != ' ') ++p;
-    std::size_t n = static_cast<std::size_t>(e - b);
-    if (p < e) {
-        n = 0;
-        for (; b < e; ++b)
-            if (*b != ' ') {
-                if (n == maxField) throw FieldError("field too long");
-                buf[n++] = *b;
-            }
-        return {buf, n};
-    }
-    if (n > maxField) throw FieldError("field too long");
-    return {b, n};
-}
 
 }  // namespace
 
 std::int64_t getInt(std::string_view field) {
-    char buf[maxField + 1];
-    std::string_view f = squeeze(field, buf);
-    std::size_t i = 0, n = f.size();
-    bool neg = false;
-    if (n > 0 && (f[0] == '+' || f[0] == '-')) {
-        neg = f[0] == '-';
-        i = 1;
-    }
+    bool started = false, neg = false;
     std::int64_t v = 0;
-    for (; i < n; ++i) {
-        char c = f[i];
+    for (char c : field) {
+        if (c == ' ') continue;
+        if (!started) {
+            started = true;
+            if (c == '+' || c == '-') {
+                neg = c == '-';
+                continue;
+            }
+        }
         if (!isDigit(c)) {
             if (c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D')
                 throw FieldError("decimal point or exponent in an integer field");
@@ -389,60 +368,78 @@ std::int64_t getInt(std::string_view field) {
 
 namespace {
 
+// The sign and mantissa go to std::from_chars as written; the exponent
+// written in the field, the implied decimals and the scale factor are added
+// as one "e" exponent.
 template <typename T>
 T readReal(std::string_view field, int d, int scale) {
-    char sq[maxField + 1];
-    std::string_view f = squeeze(field, sq);
-    std::size_t n = f.size(), i = 0;
-    if (n == 0) return T(0);
-    if (f[0] == '+' || f[0] == '-') i = 1;
-    std::size_t from = f[0] == '+' ? 1 : 0;  // from_chars takes no plus sign
-    bool point = false, digits = false;
-    for (; i < n && (isDigit(f[i]) || (f[i] == '.' && !point)); ++i) {
-        digits = digits || f[i] != '.';
-        point = point || f[i] == '.';
-    }
-    std::size_t mantissa = i;
+    enum class At { Start, Mantissa, ExpSign, ExpDigits } at = At::Start;
+    char buf[maxField + 16];
+    std::size_t k = 0;
+    bool point = false, digits = false, hasExp = false, expDigits = false, expNeg = false;
     long ex = 0;
-    bool hasExp = i < n;
-    if (hasExp) {
-        char c = f[i];
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++i;
-        else if (c != '+' && c != '-') throw FieldError("not a number");
-        bool eneg = false;
-        if (i < n && (f[i] == '+' || f[i] == '-')) eneg = f[i++] == '-';
-        if (i == n) throw FieldError("exponent without digits");
-        for (; i < n; ++i) {
-            if (!isDigit(f[i])) throw FieldError("not a number");
-            ex = ex * 10 + (f[i] - '0');
-            if (ex > 100000) throw FieldError("exponent too large");
+    for (char c : field) {
+        if (c == ' ') continue;
+        switch (at) {
+            case At::Start:
+                at = At::Mantissa;
+                if (c == '+') continue;
+                if (c == '-') {
+                    buf[k++] = c;
+                    continue;
+                }
+                [[fallthrough]];
+            case At::Mantissa:
+                if (isDigit(c) || (c == '.' && !point)) {
+                    if (k >= maxField) throw FieldError("field too long");
+                    digits = digits || c != '.';
+                    point = point || c == '.';
+                    buf[k++] = c;
+                    continue;
+                }
+                hasExp = true;
+                if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+                    at = At::ExpSign;
+                    continue;
+                }
+                if (c != '+' && c != '-') throw FieldError("not a number");
+                at = At::ExpSign;
+                [[fallthrough]];
+            case At::ExpSign:
+                at = At::ExpDigits;
+                if (c == '+' || c == '-') {
+                    expNeg = c == '-';
+                    continue;
+                }
+                [[fallthrough]];
+            case At::ExpDigits:
+                if (!isDigit(c)) throw FieldError("not a number");
+                ex = ex * 10 + (c - '0');
+                expDigits = true;
+                if (ex > 100000) throw FieldError("exponent too large");
+                continue;
         }
-        if (eneg) ex = -ex;
     }
+    if (hasExp && !expDigits) throw FieldError("exponent without digits");
     if (!digits) {
-        if (n <= 1 && !point) return T(0);  // blanks or a lone sign
+        if (!point && !hasExp) return T(0);  // blanks or a lone sign
         throw FieldError("not a number");
     }
+    if (expNeg) ex = -ex;
     if (!point) ex -= d;
     if (!hasExp) ex -= scale;
-    // The mantissa with the exponent that the field's form implies.
-    char buf[maxField + 16];
-    const char* p = f.data() + from;
-    std::size_t len = mantissa - from;
     if (ex != 0) {
-        std::memcpy(buf, p, len);
-        buf[len++] = 'e';
-        len = static_cast<std::size_t>(std::to_chars(buf + len, buf + sizeof buf, ex).ptr - buf);
-        p = buf;
+        buf[k++] = 'e';
+        k = static_cast<std::size_t>(std::to_chars(buf + k, buf + sizeof buf, ex).ptr - buf);
     }
     T v{};
-    auto r = std::from_chars(p, p + len, v);
+    auto r = std::from_chars(buf, buf + k, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is refused.
         if (ex < 0) return T(0);
         throw FieldError("real number too large");
     }
-    if (r.ec != std::errc() || r.ptr != p + len) throw FieldError("not a number");
+    if (r.ec != std::errc() || r.ptr != buf + k) throw FieldError("not a number");
     return v;
 }
 
