@@ -176,6 +176,12 @@ TEST(Reading, ReversionReadsFurtherLines) {
     int a, b, c;
     s.read(" 1 2 3\n 4 5 6\n", Format("(2I2/I2)"), {a, b, c});
     EXPECT_EQ(c, 4);
+    // Reversion to the group, with its repeat count, for each further line.
+    int w[7];
+    s.read("  1 2 3 9\n 4 5 9\n 6\n", Format("(I3,2(I2))"), {Item::range(w, 6)});
+    EXPECT_EQ(w[2], 3);
+    EXPECT_EQ(w[4], 5);
+    EXPECT_EQ(w[5], 6);
     // A group of three lines with the end flag after the third.
     static const Format group("(2(2F8.3,2I2,2I3,/),2F8.3,2I2,2I3,I5)");
     double v[6];
@@ -261,6 +267,15 @@ TEST(Reading, UnusualLinesNeverOverrun) {
     s.read(longLine, Format("(10001X,I5)"), {a});
     EXPECT_EQ(a, 0);
     EXPECT_THROW(s.read(longLine, Format("(I9999)"), {a}), rec::Failure);
+    // Free layout: the same lines end in a diagnostic, never past the line.
+    std::string name = s.fileOf(bin + "\n" + longLine + "\n" + rep("7 ", 5000));
+    rec::Files io;
+    io.openExisting(1, name);
+    EXPECT_THROW(io.readFree(1, {a}), rec::Failure);
+    EXPECT_THROW(io.readFree(1, {a}), rec::Failure);
+    int many[5000];
+    io.readFree(1, {Item::range(many, 5000)});
+    EXPECT_EQ(many[4999], 7);
 }
 
 TEST(Reading, LineEnds) {
