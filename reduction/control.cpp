@@ -22,13 +22,12 @@ const Format fFlags("(3I2)");
 const Format fKey("(12I5,3I3,1X,5A2)");
 const Format fCoef("(8F10.5)");
 const Format fHeadSkip("(5A8,2X)");
-const Format fQuery("(A)");
 
 // Control-file head: flags, then the names of the files, each opened at once.
 void openFiles(State& st, rec::Files& io) {
     io.writeFree(unit::console, {"Vstupni soubor ridicich udaju?"});
     io.writeFree(unit::console, {"Input file with control records?"});
-    io.read(5, fQuery, {st.in1});
+    io.read(5, fA, {st.in1});
     io.openExisting(unit::ctl, st.in1.trimmed());
     io.read(unit::ctl, fFlags, {st.nfil1, st.nfil2, st.nfil3});
     io.read(unit::ctl, fA, {st.in2});
