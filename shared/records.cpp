@@ -20,7 +20,6 @@ struct Files::Unit {
     bool console = false;
     bool readOnly = false;
     long pos = 0;        // offset of the next line
-    long lastStart = 0;  // offset of the line last read or written
     long size = 0;       // length of the file
     long line = 0;       // lines before the position
     bool atEnd = false;  // a read has met the end of the file
@@ -61,10 +60,19 @@ void Files::fail(const Unit& f, const std::string& why) const {
     throw Failure("file " + f.name + ", line " + std::to_string(f.line) + ": " + why);
 }
 
+namespace {
+
+// A file name without its trailing blanks.
+std::string fileName(std::string_view name) {
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return std::string(name);
+}
+
+}  // namespace
+
 void Files::open(int u, std::string_view name, const char* mode, const char* what) {
     if (u < 1 || u >= units) throw tab::IndexFault("file number " + std::to_string(u));
-    std::string n(name);
-    while (!n.empty() && n.back() == ' ') n.pop_back();
+    std::string n = fileName(name);
     release(u);
     auto* f = new Unit;
     f->name = n;
@@ -86,22 +94,19 @@ void Files::openExisting(int u, std::string_view name) {
 }
 
 void Files::createNew(int u, std::string_view name) {
-    open(u, name, "w+x", "cannot create the new file (it may exist already)");
+    open(u, name, "w+x", "cannot create the new file");
 }
 
 void Files::openEither(int u, std::string_view name) {
     // Either way the file is connected before its first line and kept.
-    std::string n(name);
-    while (!n.empty() && n.back() == ' ') n.pop_back();
+    std::string n = fileName(name);
     struct stat st {};
     if (!n.empty() && stat(n.c_str(), &st) == 0) open(u, name, "r+", "cannot open the file");
     else open(u, name, "w+", "cannot open the file");
 }
 
 void Files::bind(int u, bool forWrite) {
-    std::string n;
-    if (nextArg_ < argc_) n = argv_[nextArg_++];
-    while (!n.empty() && n.back() == ' ') n.pop_back();
+    std::string n = nextArg_ < argc_ ? fileName(argv_[nextArg_++]) : std::string();
     if (n.empty()) {
         std::fprintf(out_, "File name missing or blank - please enter file name\nUNIT %d\n", u);
         std::string_view line;
@@ -153,7 +158,6 @@ bool Files::getLine(Unit& f, std::string_view& line) {
         f.atEnd = true;
         return false;
     }
-    f.lastStart = f.pos;
     f.pos += n;
     ++f.line;
     std::size_t len = static_cast<std::size_t>(n);
@@ -191,7 +195,6 @@ void Files::putLine(Unit& f, std::string_view line) {
     if (std::fwrite(line.data(), 1, line.size(), fp) != line.size() || std::fputc('\n', fp) == EOF)
         fail(f, "write error");
     if (!f.console) {
-        f.lastStart = f.pos;
         f.pos += static_cast<long>(line.size()) + 1;
         f.size = f.pos;
         ++f.line;
@@ -556,7 +559,6 @@ void Files::writeFree(int u, Items items) {
 void Files::rewind(int u) {
     Unit& f = connected(u);
     f.pos = 0;
-    f.lastStart = 0;
     f.line = 0;
     f.atEnd = false;
     f.seek = true;
@@ -591,7 +593,6 @@ void Files::backspace(int u) {
         q = from;
     }
     f.pos = start;
-    f.lastStart = start;
     if (f.line > 0) --f.line;
     f.seek = true;
 }
