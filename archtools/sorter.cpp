@@ -26,6 +26,9 @@ constexpr int addedScout = 8;
 // The sort needs one element beyond the last record as its insertion slot.
 constexpr int recordCapacity = 1000000;
 constexpr int starCapacity = 100000;
+// HD numbers read from seven columns lie from -999999 to 9999999.
+constexpr int lowestHd = -999999;
+constexpr int hdNumbers = 9999999 - lowestHd + 1;
 
 // The sorts move a record's key and its place in the record store, never the
 // record itself: genshl makes the same moves either way.
@@ -46,13 +49,18 @@ struct Star {
     bool named = false;
 };
 
-// The record store: the records as read, in three parallel tables.
+// All storage of a run, fixed for its whole length.
 struct Run {
+    // The record store: the records as read, in three parallel tables.
     tab::Vec<int, recordCapacity> hd;
     tab::Vec<double, recordCapacity> hjd;
     tab::Vec<rec::Text<66>, recordCapacity> data;
     tab::Vec<Key, recordCapacity> key;     // their order: by HD number, per star by HJD
     tab::Vec<TimeKey, starCapacity> dat2;  // one star during its sort by HJD
+    // Records of each HD number so far: a star too large for the star store is
+    // refused while it is read, before the sort by HD number, whose time
+    // grows with the square of a star's records.
+    tab::Vec<int, hdNumbers> perHd;
     tab::Vec<Star, recordCapacity> star;
     int nc = 0;
     int kind = 0;
@@ -89,12 +97,14 @@ int archiveKind(const Run& r, rec::Files& io, int u, const rec::Text<12>& name) 
 
 void readArchive(Run& r, rec::Files& io, arch::ValueReader& in) {
     static const rec::Format full("(' More than',I7,' archive data records: too many to sort')");
+    static const rec::Format crowded("(' Star HD',I7,' has more than',I6,' records: too many to sort')");
     while (in.next() == arch::Next::data) {
         if (r.n == recordCapacity - 1) fail(io, full, {r.n});
         int k = ++r.n;
         arch::readData(io, in.unit(), r.hd(k), r.hjd(k), r.data(k));
         if (r.hjd(k) < r.smallest) r.smallest = r.hjd(k);
         if (r.hjd(k) > r.largest) r.largest = r.hjd(k);
+        if (++r.perHd(r.hd(k) - lowestHd + 1) == starCapacity) fail(io, crowded, {r.hd(k), starCapacity - 1});
     }
 }
 
@@ -131,8 +141,7 @@ void sortStar(Run& r, int first, int m) {
     for (int k = 1; k <= m; ++k) r.key(first + k - 1).at = dat2(k).at;
 }
 
-void sortRecords(Run& r, rec::Files& io) {
-    static const rec::Format crowded("(' Star HD',I7,' has more than',I6,' records: too many to sort')");
+void sortRecords(Run& r) {
     auto& key = r.key;
     for (int i = 1; i <= r.n; ++i) key(i) = {r.hd(i), i};
     auto order = [&](int i, int j) { return key(i).hd <= key(j).hd; };
@@ -141,7 +150,6 @@ void sortRecords(Run& r, rec::Files& io) {
     for (int first = 1; first <= r.n;) {
         int m = 1;
         while (first + m <= r.n && key(first + m).hd == key(first).hd) ++m;
-        if (m > starCapacity - 1) fail(io, crowded, {key(first).hd, starCapacity - 1});
         sortStar(r, first, m);
         Star& s = r.star(++r.stars);
         s.hd = key(first).hd;
@@ -197,7 +205,7 @@ void merge(Run& r, rec::Files& io, arch::ValueReader& first) {
     readArchive(r, io, first);
     addArchives(r, io);
     if (r.n == 0) fail(io, none, {});
-    sortRecords(r, io);
+    sortRecords(r);
     lookUpNames(r, io);
     writeArchive(r, io);
 }

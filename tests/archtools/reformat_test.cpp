@@ -1,0 +1,112 @@
+// trevolin end to end: free-layout archive data records rewritten in fixed
+// columns for three and four passbands, the tail of a sorted archive copied
+// as text, and the record cut short by the end of the file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+namespace {
+
+using testrun::Dir;
+using Lines = std::vector<std::string>;
+
+const Lines prompts = {" Input file ", " Output file?", " Numbers of passbands in the archive (3 or 4)?"};
+
+Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
+
+TEST(Trevolin, RewritesRecordsAndCopiesTheTailWhole) {
+    Dir dir("trevolin-tail");
+    const std::string unsorted =
+        "     55 57300.0000   1002003   10110  8.100  0.500  0.100  0.200 1.200  0.050  12345";
+    const std::string managerSummary =
+        "   -1      1         1  57000.0000  57000.0000ALL STARS       xxxxCHAN      yyyy";
+    dir.put("free", {
+                        "12345 57123.45678 1002003 10110 8.1234 0.456 0.789 1.234 0.0 0",
+                        "",
+                        "4567, 57124.1, 1002003",
+                        "  10110 99.999 0.5 0.25 1.5 -0.012 98765 7 8",
+                        "   -1      2         2  57123.4568  57124.1000",
+                        "  12345  57123.4568  57123.4568       1       1STAR ONE    ",
+                        "",
+                        unsorted,
+                        managerSummary,
+                    });
+    auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    Lines console = prompts;
+    console.push_back("STOP 7");
+    EXPECT_EQ(consoleOf(r), console);
+    EXPECT_EQ(dir.lines("fixed"), (Lines{
+                                      "  12345 57123.4568   1002003   10110  8.123  0.456  0.789 1.234  0.000      0",
+                                      "   4567 57124.1000   1002003   10110 99.999  0.500  0.250 1.500 -0.012  98765",
+                                      "   -1      2         2  57123.4568  57124.1000             ",
+                                      "  12345  57123.4568  57123.4568       1       1STAR ONE    ",
+                                      std::string(59, ' '),
+                                      unsorted,
+                                      managerSummary,
+                                  }));
+}
+
+struct Case {
+    const char* what;
+    std::string answers;  // passband count, as typed
+    Lines input;
+    Lines output;
+};
+
+TEST(Trevolin, RecordLayouts) {
+    const Case cases[] = {
+        {"four passbands, one record over three lines",
+         "4\n",
+         {"1234567 57001.5 1002003 10110 -0.1 0.2", "0.3 0.4 1.1", "0.05 12345"},
+         {"1234567 57001.5000   1002003   10110 -0.100  0.200  0.300  0.400 1.100  0.050  12345"}},
+        {"an archive that is all tail", "3\n", {"-2 1 1 57000.1 57000.1"}, {"-2 1 1 57000.1 57000.1" + std::string(37, ' ')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("trevolin-layouts");
+        dir.put("free", c.input);
+        auto r = dir.run(TREVOLIN, "free\nfixed\n" + c.answers);
+        ASSERT_EQ(r.status, 7) << r.errors;
+        EXPECT_EQ(dir.lines("fixed"), c.output);
+    }
+}
+
+TEST(Trevolin, PassbandCountOtherThanThreeOrFourIsRefused) {
+    Dir dir("trevolin-passbands");
+    dir.put("free", {"   321 57000.0001 0 20000 9 0.5 0.1 1.2 0 0"});
+    auto r = dir.run(TREVOLIN, "free\nfixed\n5\n3\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    Lines console = prompts;
+    console.insert(console.end(), {" The number of passbands must be 3 or 4.", prompts[2], "STOP 7"});
+    EXPECT_EQ(consoleOf(r), console);
+    EXPECT_EQ(dir.lines("fixed"),
+              Lines{"    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0"});
+}
+
+TEST(Trevolin, RecordCutShortByTheEndOfTheFileIsReported) {
+    Dir dir("trevolin-cut");
+    dir.put("cut", {"   321 57000.0001 0 20000 9 0.5 0.1 1.2 0 0", "12345 57123.4567 1002003 10110 8.1 0.4",
+                    "0.7 1.2"});
+    auto r = dir.run(TREVOLIN, "cut\nfixed\n3\n");
+    EXPECT_EQ(r.status, 13);
+    Lines console = prompts;
+    console.insert(console.end(),
+                   {" The file cut          ends inside an archive data record; it is not written", "STOP 13"});
+    EXPECT_EQ(consoleOf(r), console);
+    EXPECT_EQ(dir.lines("fixed"),
+              Lines{"    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0"});
+}
+
+TEST(Trevolin, TailLineTooLongToCopyIsRefused) {
+    Dir dir("trevolin-long");
+    dir.put("free", {"-1", std::string(1025, 'x')});
+    auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
+    EXPECT_EQ(r.status, 13);
+    EXPECT_NE(r.console.find(" A line of the tail is longer than 1024 columns\nSTOP 13\n"), std::string::npos);
+}
+
+}  // namespace
