@@ -109,21 +109,46 @@ TEST(Writing, MismatchedItemIsAProgramFault) {
 
 // ------------------------------------------------------------ reading
 
-TEST(Reading, FieldsOfOneLine) {
+TEST(Reading, TablesOfLinesAndValues) {
     Scratch s;
-    int a = 9, b = 9, c = 9;
-    s.read("  -1      1 2\n", Format("(I5,I5,I3)"), {a, b, c});
-    EXPECT_EQ(a, -1);
-    EXPECT_EQ(b, 0);
-    EXPECT_EQ(c, 12);
-    double x, y, z;
-    s.read("   12  1.51.5E2\n", Format("(3F5.2)"), {x, y, z});
-    EXPECT_DOUBLE_EQ(x, 0.12);
-    EXPECT_DOUBLE_EQ(y, 1.5);
-    EXPECT_DOUBLE_EQ(z, 150.0);
-    double t;
-    s.read("   5.0E-08\n", Format("(F10.5)"), {t});
-    EXPECT_DOUBLE_EQ(t, 5e-8);
+    const struct {
+        const char* fmt;
+        const char* text;
+        std::vector<int> want;
+    } ints[] = {
+        {"(I5,I5,I3)", "  -1      1 2", {-1, 0, 12}},
+        {"(2X,I3,1X,I2)", "xx 42 -7", {42, -7}},
+        {"(3I2)", "1", {1, 0, 0}},
+        {"(I2/I2/I2)", " 1\n\n 3", {1, 0, 3}},
+        {"(16I5)", "    1    2\n    3", {1, 2, 0, 0}},
+        {"(I3,2(I2))", "  1 2 3 9\n 4 5 9\n 6", {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : ints) {
+        std::vector<int> got(c.want.size(), -99);
+        s.read(std::string(c.text) + "\n", Format(c.fmt), {Item::range(got.data(), static_cast<int>(got.size()))});
+        EXPECT_EQ(got, c.want) << c.fmt;
+    }
+    const struct {
+        const char* fmt;
+        const char* text;
+        std::vector<double> want;
+    } reals[] = {
+        {"(3F5.2)", "   12  1.51.5E2", {0.12, 1.5, 150.0}},
+        {"(F5.2,F10.5,F10.5)", "   25      0.25        25", {0.25, 0.25, 0.00025}},
+        {"(F10.5)", "   5.0E-08", {5e-8}},
+        {"(4F7.3)", " 99.999-99.999", {99.999, -99.999, 0.0, 0.0}},
+        {"(1PD10.3,0PF6.2)", " 5.000D-08  1.50", {5e-8, 1.5}},
+        {"(1PF6.2)", "  1500", {1.5}},
+        {"(G15.5)", "    0.10000E-02", {1e-3}},
+        {"(8F10.5)", "       1.0       2.0       3.0       4.0       5.0       6.0       7.0       8.0\n       9.0",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const auto& c : reals) {
+        std::vector<double> got(c.want.size(), -99);
+        s.read(std::string(c.text) + "\n", Format(c.fmt), {Item::range(got.data(), static_cast<int>(got.size()))});
+        ASSERT_EQ(got.size(), c.want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.want[i]) << c.fmt << " item " << i + 1;
+    }
 }
 
 TEST(Reading, ShortLineReadsAsBlankPadded) {
