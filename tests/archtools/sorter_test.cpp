@@ -45,6 +45,12 @@ const std::string morePrompt = " Do you wish to add another archive?  0=no";
 
 Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
 
+// A table naming star 321 and the archive "night" of its records.
+void oneStar(const Dir& dir, const Lines& night) {
+    dir.put("table", {object3("  1", "       321", "ONLY ONE")});
+    dir.put("night", night);
+}
+
 TEST(Mirdalen, MergesTwoPlainArchivesIntoOneSortedArchive) {
     Dir dir("mirdalen-merge");
     dir.put("table", {object3("  1", "   1000123", "WRONG ONE"), object3("  2", "       123", "STAR ONE"),
@@ -101,8 +107,7 @@ TEST(Mirdalen, TakesOnlyTheSortedPartOfASortedArchive) {
 
 TEST(Mirdalen, SingleRecordArchive) {
     Dir dir("mirdalen-single");
-    dir.put("table", {object3("  1", "       321", "ONLY ONE")});
-    dir.put("night", {"    321 57000.0001" + sky("  9.000")});
+    oneStar(dir, {"    321 57000.0001" + sky("  9.000")});
     auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("sorted"), (Lines{
@@ -117,9 +122,8 @@ TEST(Mirdalen, SingleRecordArchive) {
 // front of its equals), the sort by HJD then into b c a d.
 TEST(Mirdalen, OrderOfEqualKeysIsTheShellSorts) {
     Dir dir("mirdalen-equal");
-    dir.put("table", {object3("  1", "       321", "ONLY ONE")});
-    dir.put("night", {"    321 57000.0000" + sky("  8.001"), "    321 57000.0000" + sky("  8.002"),
-                      "    321 57000.0000" + sky("  8.003"), "    321 57001.0000" + sky("  8.004")});
+    oneStar(dir, {"    321 57000.0000" + sky("  8.001"), "    321 57000.0000" + sky("  8.002"),
+                  "    321 57000.0000" + sky("  8.003"), "    321 57001.0000" + sky("  8.004")});
     auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     Lines out = dir.lines("sorted");
@@ -134,8 +138,7 @@ TEST(Mirdalen, OrderOfEqualKeysIsTheShellSorts) {
 
 TEST(Mirdalen, PassbandCountIsAskedAgainUntilThreeOrFour) {
     Dir dir("mirdalen-passbands");
-    dir.put("table", {object3("  1", "       321", "ONLY ONE")});
-    dir.put("night", {"    321 57000.0001" + sky("  9.000")});
+    oneStar(dir, {"    321 57000.0001" + sky("  9.000")});
     auto r = dir.run(MIRDALEN, "5\n0\n3\ntable\nnight\nsorted\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     Lines console = consoleOf(r);
@@ -269,8 +272,7 @@ TEST(Mirdalen, RunsThatCannotSortLeaveNoOutput) {
 
 TEST(Mirdalen, ExistingOutputFileIsLeftAlone) {
     Dir dir("mirdalen-exists");
-    dir.put("table", {object3("  1", "       321", "ONLY ONE")});
-    dir.put("night", {"    321 57000.0001" + sky("  9.000")});
+    oneStar(dir, {"    321 57000.0001" + sky("  9.000")});
     dir.put("sorted", {"keep me"});
     auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n0\n");
     EXPECT_EQ(r.status, rec::failureStatus);
