@@ -402,3 +402,246 @@ TEST(StandardStars, ContinuationRule) {
         EXPECT_EQ(n.listing(), Lines{});
     }
 }
+
+namespace {
+
+using Coefficients = korta::Vec<double, 24>;
+
+// Twelve standard stars spread in colour, running numbers first..first+11.
+Star dozenStar(int k) {
+    double C1 = -0.25 + 0.15 * k, C2 = 0.8 * C1 - 0.3 + 0.25 * std::sin(1.7 * k), V = 5 + 0.3 * k;
+    return {7, "STD " + std::to_string(k) + "        ", {V, V + C1, V + C1 + C2, V + 0.4 * C1 + 0.1}};
+}
+
+// Magnitudes that the colour equations with coefficients h give a star
+// (no extinction, so no second-order term).
+void model(const Star& s, const Coefficients& h, double v[4]) {
+    double C1 = s.c[1] - s.c[0], C2 = s.c[2] - s.c[1];
+    for (int r = 0; r < 4; ++r) {
+        const double* p = h.data() + 6 * r;
+        v[r] = s.c[r] + p[0] * C1 + p[1] * C2 + p[2] * C1 * C1 + p[3] * C1 * C1 * C1 + p[5];
+    }
+}
+
+void dozen(Night& n, const Coefficients& truth, int first) {
+    for (int k = 0; k < 12; ++k) {
+        Star s = dozenStar(k);
+        double v[4];
+        model(s, truth, v);
+        n.object(first + k, s);
+        n.observe(first + k, 0.8 + 0.01 * k, v);
+    }
+}
+
+// Chosen coefficients of a colour-term digit: the terms that the digit does
+// not fit are 0; the second-order terms are those in force.
+Coefficients chosen(int digit) {
+    Coefficients h{{0.031, -0.012, 0.021, 0.013, 0.02, 0.045,    //
+                    0.062, 0.018, -0.011, -0.02, -0.03, -0.035,  //
+                    -0.084, 0.93, 0.017, 0.009, 0.01, 0.12,      //
+                    0.053, -0.041, 0.006, -0.004, -0.005, 0.075}};
+    for (int r = 0; r < 4; ++r) {
+        if (digit >= 1) h(6 * r + 3) = h(6 * r + 4) = 0;
+        if (digit >= 2) h(6 * r + 2) = 0;
+    }
+    return h;
+}
+
+void digits(State& st, int d, int fixed) {
+    st.k12v = st.k12b = st.k12u = st.k12w = d;
+    st.klice.k12k = fixed;
+    st.klice.k22k = d != 0 ? 1 : 0;
+}
+
+// The second-order terms of h put in force before the fit.
+void inForce(Night& n, const Coefficients& h) {
+    for (int r = 0; r < 4; ++r) n.st->h(6 * r + 5) = h(6 * r + 5);
+}
+
+// The coefficients after a fit of exact data: positive second-order terms are 0.
+Coefficients fitted(Coefficients h) {
+    for (int r = 0; r < 4; ++r) h(6 * r + 5) = std::min(h(6 * r + 5), 0.0);
+    return h;
+}
+
+}  // namespace
+
+// With the second-order terms held fixed, each colour-term digit solves its
+// own terms of every row from one pass: the chosen values come back, the
+// terms it does not fit keep theirs, positive second-order terms become 0,
+// and the rms is that of the residuals under the coefficients of the pass.
+TEST(ColourFit, EachDigitSolvesItsTerms) {
+    for (int d = 0; d <= 2; ++d) {
+        SCOPED_TRACE(d);
+        Night n;
+        Coefficients truth = chosen(d);
+        inForce(n, truth);
+        digits(*n.st, d, 1);
+        n.night(4, 3, 1, 150, 0);
+        dozen(n, truth, 1);
+        n.section();
+        EXPECT_EQ(n.st->nuc, 12);
+        EXPECT_EQ(n.fit(), -1);
+        Coefficients want = fitted(truth);
+        for (int i = 1; i <= 24; ++i) EXPECT_NEAR(n.st->h(i), want(i), 1e-10) << i;
+        for (int c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 12; ++k) {
+                double v[4];
+                Star s = dozenStar(k);
+                model(s, truth, v);
+                sum += (v[c] - s.c[c]) * (v[c] - s.c[c]);
+            }
+            EXPECT_NEAR(n.st->rms(c + 1), std::sqrt(sum / 11), 1e-12) << c;
+        }
+        EXPECT_EQ(n.st->iter, 1);
+        EXPECT_EQ(n.st->dtc.l123, 1);
+        EXPECT_EQ(n.st->hh(1), n.st->h(1));
+        EXPECT_EQ(n.st->rm(2), n.st->rms(2));
+    }
+}
+
+// The pass summary, on the screen and in the listing.
+TEST(ColourFit, PassSummary) {
+    Night n;
+    Coefficients truth = chosen(1);
+    inForce(n, truth);
+    digits(*n.st, 1, 1);
+    n.night(4, 3, 1, 150, 0);
+    dozen(n, truth, 1);
+    n.section();
+    n.fit();
+    Lines want = {"", blocks::hyphens, "", "    1.iteration", "", "     The colour coefficients H(1) to H(24)",
+                  "      V:   0.03100  -0.01200   0.00000   0.00000   0.00000   0.04500",
+                  "      B:   0.06200   0.01800   0.00000   0.00000  -0.03000  -0.03500",
+                  "      U:  -0.08400   0.93000   0.00000   0.00000   0.00000   0.12000",
+                  "      W:   0.05300  -0.04100   0.00000   0.00000  -0.00500   0.07500", ""};
+    EXPECT_EQ(n.screen(), want);
+    EXPECT_EQ(n.listing(), want);
+}
+
+// Passes repeat until neither a coefficient nor an rms moves: the third
+// pass finds the coefficients of the second, and the residuals of the
+// transformation with the fitted coefficients are near zero.
+TEST(ColourFit, PassesConvergeOnTheChosenCoefficients) {
+    Night n;
+    Coefficients truth = chosen(0);
+    truth(5) = -0.02;
+    inForce(n, truth);
+    digits(*n.st, 0, 1);
+    int passes = 0;
+    while (n.st->dtc.l123 >= 0 && passes < 10) {
+        ++passes;
+        n.night(3, 3, 0, 150, n.st->dtc.l123);
+        n.st->nuc = 0;
+        dozen(n, truth, 1);
+        n.section();
+        n.fit();
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(n.st->dtc.l123, -1);
+    Coefficients want = fitted(truth);
+    for (int i = 1; i <= 18; ++i) EXPECT_NEAR(n.st->h(i), want(i), 1e-9) << i;
+    for (int c = 1; c <= 3; ++c) EXPECT_LT(n.st->rms(c), 1e-5) << c;
+}
+
+TEST(ColourFit, NothingEnteredTheFitStopsTheRun) {
+    Night n;
+    n.night(3, 3, 3, 50, 0);
+    dozen(n, chosen(0), 1);
+    n.section();
+    EXPECT_EQ(n.st->nuc, 0);
+    EXPECT_EQ(n.fit(), 13);
+    Lines l = n.listing();
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(Lines(l.end() - 3, l.end()),
+              (Lines{"", "     A SINGULARITY IN THE SOLUTION OF   6 LINEAR EQUATIONS IN SUBROUTINE DP1", ""}));
+}
+
+// One standard-star observation solves no row; the rms is its residual.
+TEST(ColourFit, OneObservationFitsNoRow) {
+    Night n;
+    n.st->h(5) = 0.01;
+    n.night(3, 3, 0, 150, 0);
+    n.object(1, hd);
+    n.observe(1, at, seen);
+    n.section();
+    EXPECT_EQ(n.fit(), -1);
+    Lines want;
+    for (const char* r : {"V", "B", "U"})
+        want.push_back(std::string("     Error 41   Row ") + r +
+                       " not fitted:      1 condition equations for 6 coefficients; its coefficients are kept");
+    EXPECT_EQ(n.listing(), want);
+    EXPECT_EQ(n.st->h(5), 0);
+    EXPECT_NEAR(n.st->rms(1), 0.010, 1e-12);
+    EXPECT_NEAR(n.st->rms(2), 0.020, 1e-12);
+    EXPECT_NEAR(n.st->rms(3), 0.050, 1e-12);
+    EXPECT_EQ(n.st->rms(4), 0);
+    EXPECT_EQ(n.st->dtc.l123, 1);
+}
+
+// Nights of four and of three passbands in one pass: every row is solved
+// from the equations it received, the fourth from the four-passband night
+// alone, whatever passband count the night read last has.
+TEST(ColourFit, NightsOfDifferentPassbandCounts) {
+    Night n;
+    Coefficients truth = chosen(0);
+    inForce(n, truth);
+    digits(*n.st, 0, 1);
+    n.night(4, 3, 0, 150, 0);
+    dozen(n, truth, 1);
+    n.section();
+    n.night(3, 3, 0, 150, 0);
+    dozen(n, truth, 13);
+    n.section();
+    EXPECT_EQ(n.fit(), -1);
+    EXPECT_EQ(n.listing(), Lines{});
+    Coefficients want = fitted(truth);
+    for (int i = 1; i <= 24; ++i) EXPECT_NEAR(n.st->h(i), want(i), 1e-10) << i;
+    double sum = 0;
+    for (int k = 0; k < 12; ++k) {
+        double v[4];
+        Star s = dozenStar(k);
+        model(s, truth, v);
+        sum += (v[3] - s.c[3]) * (v[3] - s.c[3]);
+    }
+    EXPECT_NEAR(n.st->rms(4), std::sqrt(sum / 11), 1e-12);
+}
+
+// A row within the passband count of the night read last that received no
+// equations is not solved, and the listing says so.
+TEST(ColourFit, EmptyRowIsNotSolved) {
+    Night n;
+    Coefficients truth = chosen(0);
+    inForce(n, truth);
+    digits(*n.st, 0, 1);
+    n.night(3, 3, 0, 150, 0);
+    dozen(n, truth, 1);
+    n.section();
+    n.st->data.nc = 4;
+    EXPECT_EQ(n.fit(), -1);
+    EXPECT_EQ(n.listing(), (Lines{"     Error 41   Row W not fitted:      0 condition equations for 5 coefficients; "
+                                  "its coefficients are kept"}));
+    Coefficients want = fitted(truth);
+    for (int i = 1; i <= 18; ++i) EXPECT_NEAR(n.st->h(i), want(i), 1e-10) << i;
+    EXPECT_EQ(n.st->h(19), 0);
+}
+
+// Colour-term digits that change within a pass: the row keeps the layout of
+// its first equations, and those of the other layout are left out.
+TEST(ColourFit, ChangedDigitsWithinAPass) {
+    Night n;
+    Coefficients truth = chosen(0);
+    digits(*n.st, 0, 1);
+    n.night(3, 3, 0, 150, 0);
+    dozen(n, truth, 1);
+    n.section();
+    n.st->k12v = 2;
+    n.night(3, 3, 0, 150, 0);
+    dozen(n, truth, 13);
+    n.section();
+    EXPECT_EQ(n.fit(), -1);
+    EXPECT_EQ(n.listing(), (Lines{"     Error 42   Row V:     12 condition equations of other colour-term digits "
+                                  "left out of the fit"}));
+    for (int i = 1; i <= 6; ++i) EXPECT_NEAR(n.st->h(i), i == 5 ? 0 : truth(i), 1e-10) << i;
+}
