@@ -371,8 +371,29 @@ namespace {
 // The sign and mantissa go to std::from_chars as written; the exponent
 // written in the field, the implied decimals and the scale factor are added
 // as one "e" exponent.
+// The usual field, blanks around a number written with its decimal point
+// and without exponent, goes to std::from_chars as it stands.
+template <typename T>
+bool plainReal(std::string_view field, int scale, T& v) {
+    const char* p = field.data();
+    const char* e = p + field.size();
+    while (p < e && *p == ' ') ++p;
+    const char* m = p + (p < e && *p == '-');
+    bool point = false, digit = false;
+    for (; m < e && (isDigit(*m) || (*m == '.' && !point)); ++m) {
+        point = point || *m == '.';
+        digit = digit || *m != '.';
+    }
+    const char* t = m;
+    while (t < e && *t == ' ') ++t;
+    if (t != e || !point || !digit || scale != 0) return false;
+    auto r = std::from_chars(p, m, v);
+    return r.ec == std::errc() && r.ptr == m;
+}
+
 template <typename T>
 T readReal(std::string_view field, int d, int scale) {
+    if (T v; plainReal(field, scale, v)) return v;
     enum class At { Start, Mantissa, ExpSign, ExpDigits } at = At::Start;
     char buf[maxField + 16];
     std::size_t k = 0;
