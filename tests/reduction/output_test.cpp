@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "blocks.h"
 #include "output.h"
 #include "runner.h"
 
 namespace {
 
 using testrun::Dir;
-using Lines = std::vector<std::string>;
+using blocks::Lines;
+using blocks::operator+;
 
 const double zenith = std::asin(1.0);
 const double secThree = std::asin(1.0 / 3.0);
@@ -105,6 +107,12 @@ const std::string ubvTitles =
     "     Local time      JD hel         V        B        U       B-V      U-B       X      V dif   B-V dif  U-B "
     "dif     DX   HD comp";
 
+// The eight heading lines of an object of a UBV night.
+Lines heading(const std::string& nameAndHd) {
+    const std::string frame = std::string(40, ' ') + stars;
+    return {"", "", frame, std::string(43, ' ') + nameAndHd, frame, "", ubvTitles, "        h      m"};
+}
+
 TEST(NightCode, DigitsFromObservatoryExtinctionAndKeyOptionNine) {
     struct Case {
         int nobs, kl6, k9k, code;
@@ -137,29 +145,14 @@ TEST_F(Output, DifferentialNightOfThreePassbands) {
                            }));
     EXPECT_EQ(dir.lines("diff"),
               Lines{"   2002 57000.8000  12345006  121112  2.080  2.420  2.680 1.000 -1.978   1001"});
-    Lines expected = {
-        "",
-        "",
-        std::string(40, ' ') + stars,
-        std::string(43, ' ') + "COMP A         (HD   1001)",
-        std::string(40, ' ') + stars,
-        "",
-        ubvTitles,
-        "        h      m",
+    Lines expected = heading("COMP A         (HD   1001)") + Lines{
         "      5.   0.00   2457000.7500    7.010    7.520    7.630    0.510    0.110    2.978",
         "      7.  24.00   2457000.8500    7.030    7.540    7.610    0.510    0.070    2.978",
         "",
         "       Mean:      2457000.8000    7.020    7.530    7.620    0.510    0.090",
         "    rms error:                    0.014    0.014    0.014    0.000    0.028",
         "  Mean-standard:                  0.020    0.030    0.020    0.010   -0.010",
-        "",
-        "",
-        std::string(40, ' ') + stars,
-        std::string(43, ' ') + "PROGRAM P      (HD   2002)",
-        std::string(40, ' ') + stars,
-        "",
-        ubvTitles,
-        "        h      m",
+    } + heading("PROGRAM P      (HD   2002)") + Lines{
         "      6.  12.00   2457000.8000    9.100    9.960   10.300    0.860    0.340    1.000    9.080    0.840    "
         "0.360   -1.978    1001",
         "  Mean-standard:                  0.100    0.160    0.200    0.060    0.040             0.080    0.040    "
