@@ -25,7 +25,13 @@ struct Files::Unit {
     bool atEnd = false;  // a read has met the end of the file
     bool seek = false;   // the stream must be positioned before its next use
     bool writing = false;
-    char* gl = nullptr;  // line buffer of getline
+    // The line last read stays in the buffer, so that stepping back over it
+    // and reading it again needs no positioning of the stream.
+    long lastStart = -1;  // its offset, -1 when it cannot be read again
+    long lastRaw = 0;     // its length with the line end
+    std::size_t lastLen = 0;
+    bool replay = false;  // the next read takes the buffered line
+    char* gl = nullptr;   // line buffer of getline
     std::size_t glcap = 0;
     ~Unit() {
         if (fp && !console) std::fclose(fp);
@@ -134,6 +140,7 @@ Files::Unit& Files::connected(int u) {
 bool Files::isOpen(int u) const { return u >= 1 && u < units && u_[u]; }
 std::string Files::name(int u) const { return isOpen(u) ? u_[u]->name : std::string(); }
 long Files::line(int u) const { return isOpen(u) ? u_[u]->line : 0; }
+std::size_t Files::lastLength(int u) const { return isOpen(u) ? u_[u]->lastLen : 0; }
 
 // ---------------------------------------------------------------- lines
 
@@ -144,6 +151,13 @@ bool Files::getLine(Unit& f, std::string_view& line) {
             if (std::fseek(f.fp, f.pos, SEEK_SET) != 0) fail(f, "cannot position the file");
             f.writing = false;
             f.seek = false;
+        }
+        if (f.replay) {
+            f.replay = false;
+            f.pos = f.lastStart + f.lastRaw;
+            ++f.line;
+            line = std::string_view(f.gl, f.lastLen);
+            return true;
         }
         if (f.atEnd || f.pos >= f.size) {
             f.atEnd = true;
@@ -158,6 +172,8 @@ bool Files::getLine(Unit& f, std::string_view& line) {
         f.atEnd = true;
         return false;
     }
+    f.lastStart = f.pos;
+    f.lastRaw = n;
     f.pos += n;
     ++f.line;
     std::size_t len = static_cast<std::size_t>(n);
@@ -165,6 +181,7 @@ bool Files::getLine(Unit& f, std::string_view& line) {
         --len;
         if (len > 0 && f.gl[len - 1] == '\r') --len;
     }
+    f.lastLen = len;
     line = std::string_view(f.gl, len);
     return true;
 }
@@ -172,6 +189,8 @@ bool Files::getLine(Unit& f, std::string_view& line) {
 void Files::putLine(Unit& f, std::string_view line) {
     if (f.readOnly) fail(f, "file opened for reading cannot be written");
     if (!f.console) {
+        f.replay = false;
+        f.lastStart = -1;
         if (!f.writing || f.seek) {
             std::fflush(f.fp);
             if (f.pos < f.size) {
@@ -562,6 +581,8 @@ void Files::rewind(int u) {
     f.line = 0;
     f.atEnd = false;
     f.seek = true;
+    f.replay = false;
+    f.lastStart = -1;
 }
 
 void Files::backspace(int u) {
@@ -571,6 +592,14 @@ void Files::backspace(int u) {
         return;
     }
     if (f.pos == 0) return;
+    if (f.lastStart >= 0 && !f.writing && !f.seek && f.pos == f.lastStart + f.lastRaw) {
+        f.pos = f.lastStart;
+        f.replay = true;
+        if (f.line > 0) --f.line;
+        return;
+    }
+    f.replay = false;
+    f.lastStart = -1;
     std::fflush(f.fp);
     // Find the start of the line that ends just before the position.
     long q = f.pos;
@@ -604,6 +633,8 @@ void Files::endFile(int u) {
     if (ftruncate(fileno(f.fp), f.pos) != 0) fail(f, "cannot end the file");
     f.size = f.pos;
     f.seek = true;
+    f.replay = false;
+    f.lastStart = -1;
 }
 
 void Files::close(int u) {

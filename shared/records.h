@@ -61,6 +61,8 @@ public:
     std::string name(int u) const;
     // Line count before the position (1 for the line just read or written).
     long line(int u) const;
+    // Length of the line last read, without its line end (files only).
+    std::size_t lastLength(int u) const;
 
 private:
     struct Unit;

@@ -459,6 +459,41 @@ TEST_F(FileOps, StepBackAfterMultiLineReadAndFreeRead) {
     EXPECT_EQ(io.line(1), 2);
 }
 
+TEST_F(FileOps, RepeatedStepBackAndChangesAfterIt) {
+    name = s.fileOf("one\ntwo\nthree\n");
+    io.openEither(1, name);
+    EXPECT_EQ(next(), "one");
+    EXPECT_EQ(next(), "two");
+    // Twice back: to the first line.
+    io.backspace(1);
+    io.backspace(1);
+    EXPECT_EQ(next(), "one");
+    EXPECT_EQ(io.line(1), 1);
+    // Back over a line read again, then end the file there: the line is gone.
+    EXPECT_EQ(next(), "two");
+    io.backspace(1);
+    EXPECT_EQ(next(), "two");
+    io.backspace(1);
+    io.endFile(1);
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    io.close(1);
+    EXPECT_EQ(Scratch::readAll(name), "one\n");
+}
+
+TEST_F(FileOps, LengthOfTheLineLastRead) {
+    name = s.fileOf("abc   \n\nlonger line\r\n");
+    io.openExisting(1, name);
+    next();
+    EXPECT_EQ(io.lastLength(1), 6u);
+    next();
+    EXPECT_EQ(io.lastLength(1), 0u);
+    next();
+    EXPECT_EQ(io.lastLength(1), 11u);
+    io.backspace(1);
+    next();
+    EXPECT_EQ(io.lastLength(1), 11u);
+}
+
 TEST_F(FileOps, OpenConditions) {
     EXPECT_THROW(io.openExisting(1, s.dir.file("missing")), rec::Failure);
     std::string old = s.fileOf("old line\nsecond\n");
