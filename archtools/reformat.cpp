@@ -13,7 +13,6 @@ namespace {
 namespace unit {
 constexpr int input = 1;
 constexpr int output = 2;
-constexpr int scout = 3;  // a second connection to the input, for first values
 }  // namespace unit
 
 // Tail lines are copied up to this many columns.
@@ -57,9 +56,8 @@ void copyTail(rec::Files& io) {
             io.write(arch::screen, tooLong, {tailCapacity});
             rec::stop(13);
         }
-        std::string_view text = line.view();
-        std::size_t used = text.find_last_not_of(' ') + 1;  // 0 for a line of blanks
-        io.write(unit::output, wholeLine, {text.substr(0, std::max(used, tailWidth))});
+        std::size_t used = io.lastLength(unit::input);
+        io.write(unit::output, wholeLine, {line.view().substr(0, std::max(used, tailWidth))});
     }
 }
 
@@ -67,13 +65,12 @@ void copyTail(rec::Files& io) {
 
 void program(rec::Files& io) {
     rec::Text<12> in = arch::askName(io, "Input file ");
-    arch::ValueReader archive(io, unit::scout, unit::input);
-    archive.open(in.view());
+    io.openExisting(unit::input, in.view());
     rec::Text<12> out = arch::askName(io, "Output file?");
     io.createNew(unit::output, out.view());
     int nc = arch::askPassbands(io, "Numbers of passbands in the archive (3 or 4)?");
     arch::Next next;
-    while ((next = archive.next()) == arch::Next::data) copyRecord(io, nc, in);
+    while ((next = arch::nextByValue(io, unit::input)) == arch::Next::data) copyRecord(io, nc, in);
     if (next == arch::Next::summary) copyTail(io);
     rec::stop(7);
 }

@@ -11,11 +11,6 @@ const rec::Format summaryRecord("(I5,I7,I10,2F12.4)");
 const rec::Format indexRecord("(I7,2F12.4,2I8,A12)");
 const rec::Format kindField("(I5)");
 
-// Reads lines of unit u until the given number of lines lies before it.
-void skipTo(rec::Files& io, int u, long line) {
-    while (io.line(u) < line) io.read(u, kindField, {});
-}
-
 // Two reduced HJDs agree when they are written alike with four decimals.
 bool sameHjd(double a, double b) { return std::fabs(a - b) < 1e-5; }
 
@@ -95,21 +90,10 @@ private:
 
 }  // namespace
 
-void ValueReader::open(std::string_view file) {
-    io_.openExisting(reader_, file);
-    io_.openExisting(scout_, file);
-}
-
-void ValueReader::close() {
-    io_.close(reader_);
-    io_.close(scout_);
-}
-
-Next ValueReader::next() {
-    skipTo(io_, scout_, io_.line(reader_));
+Next nextByValue(rec::Files& io, int u) {
     double first = 0;
-    if (!io_.readFreeOrEnd(scout_, {first})) return Next::end;
-    skipTo(io_, reader_, io_.line(scout_) - 1);
+    if (!io.readFreeOrEnd(u, {first})) return Next::end;
+    io.backspace(u);
     return first < 0 ? Next::summary : Next::data;
 }
 

@@ -35,23 +35,9 @@ struct StarIndex {
 enum class Next { data, summary, end };
 
 // The sorter's and re-formatter's way: the first blank-separated value of the
-// next line holding one; a negative value is the summary record.  The archive
-// is read through two connections to its file, a scout that takes the first
-// values and a reader that reads the lines, so that both only move forward.
-class ValueReader {
-public:
-    ValueReader(rec::Files& io, int scout, int reader) : io_(io), scout_(scout), reader_(reader) {}
-    void open(std::string_view file);
-    void close();
-    // What the reader's next line (passing over lines of blanks) is.
-    Next next();
-    int unit() const { return reader_; }
-
-private:
-    rec::Files& io_;
-    int scout_;
-    int reader_;
-};
+// next line holding one, read and stepped back over; a negative value is the
+// summary record.
+Next nextByValue(rec::Files& io, int u);
 
 // The archive manager's way: columns 1-5 of the next line as an integer
 // (blanks read as 0); a negative value is the summary record.

@@ -18,9 +18,6 @@ constexpr int table = 1;
 constexpr int input = 2;
 constexpr int output = 3;
 constexpr int added = 4;
-// Second connections to the input archives, which take their first values.
-constexpr int inputScout = 7;
-constexpr int addedScout = 8;
 }  // namespace unit
 
 // The sort needs one element beyond the last record as its insertion slot.
@@ -95,13 +92,13 @@ int archiveKind(const Run& r, rec::Files& io, int u, const rec::Text<12>& name) 
     return hdc == 0 ? arch::allSky : arch::differential;
 }
 
-void readArchive(Run& r, rec::Files& io, arch::ValueReader& in) {
+void readArchive(Run& r, rec::Files& io, int in) {
     static const rec::Format full("(' More than',I7,' archive data records: too many to sort')");
     static const rec::Format crowded("(' Star HD',I7,' has more than',I6,' records: too many to sort')");
-    while (in.next() == arch::Next::data) {
+    while (arch::nextByValue(io, in) == arch::Next::data) {
         if (r.n == recordCapacity - 1) fail(io, full, {r.n});
         int k = ++r.n;
-        arch::readData(io, in.unit(), r.hd(k), r.hjd(k), r.data(k));
+        arch::readData(io, in, r.hd(k), r.hjd(k), r.data(k));
         if (r.hjd(k) < r.smallest) r.smallest = r.hjd(k);
         if (r.hjd(k) > r.largest) r.largest = r.hjd(k);
         if (++r.perHd(r.hd(k) - lowestHd + 1) == starCapacity) fail(io, crowded, {r.hd(k), starCapacity - 1});
@@ -120,11 +117,10 @@ void readArchive(Run& r, rec::Files& io, arch::ValueReader& in) {
 void addArchives(Run& r, rec::Files& io) {
     while (arch::askInteger(io, "Do you wish to add another archive?  0=no") != 0) {
         rec::Text<12> name = arch::askName(io, "Input file of another archive to be added?");
-        arch::ValueReader added(io, unit::addedScout, unit::added);
-        added.open(name.view());
+        io.openExisting(unit::added, name.view());
         if (archiveKind(r, io, unit::added, name) != r.kind) kindMismatch(r, io, name);
-        readArchive(r, io, added);
-        added.close();
+        readArchive(r, io, unit::added);
+        io.close(unit::added);
     }
 }
 
@@ -198,11 +194,11 @@ void writeArchive(const Run& r, rec::Files& io) {
     }
 }
 
-void merge(Run& r, rec::Files& io, arch::ValueReader& first) {
+void merge(Run& r, rec::Files& io) {
     static const rec::Format none("(' The archives hold no data records: nothing to sort')");
     tableLayout(r, io);
     r.kind = archiveKind(r, io, unit::input, r.firstName);
-    readArchive(r, io, first);
+    readArchive(r, io, unit::input);
     addArchives(r, io);
     if (r.n == 0) fail(io, none, {});
     sortRecords(r);
@@ -219,12 +215,11 @@ void program(rec::Files& io) {
     r->firstName = arch::askName(io, "Input file of the archive to be sorted?");
     rec::Text<12> output = arch::askName(io, "Name of the output sorted archive?");
     io.openExisting(unit::table, table.view());
-    arch::ValueReader first(io, unit::inputScout, unit::input);
-    first.open(r->firstName.view());
+    io.openExisting(unit::input, r->firstName.view());
     io.createNew(unit::output, output.view());
     // A run that fails leaves no output file, so that a rerun can create it.
     try {
-        merge(*r, io, first);
+        merge(*r, io);
     } catch (...) {
         std::string name = io.name(unit::output);
         io.close(unit::output);

@@ -23,6 +23,8 @@ TEST(Trevolin, RewritesRecordsAndCopiesTheTailWhole) {
         "     55 57300.0000   1002003   10110  8.100  0.500  0.100  0.200 1.200  0.050  12345";
     const std::string managerSummary =
         "   -1      1         1  57000.0000  57000.0000ALL STARS       xxxxCHAN      yyyy";
+    // Blanks at the end of a long tail line are part of it.
+    const std::string blankEnded = "   -2      1         1  57000.0000  57000.0000 NOTE" + std::string(20, ' ');
     dir.put("free", {
                         "12345 57123.45678 1002003 10110 8.1234 0.456 0.789 1.234 0.0 0",
                         "",
@@ -33,6 +35,7 @@ TEST(Trevolin, RewritesRecordsAndCopiesTheTailWhole) {
                         "",
                         unsorted,
                         managerSummary,
+                        blankEnded,
                     });
     auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
     ASSERT_EQ(r.status, 7) << r.errors;
@@ -47,6 +50,7 @@ TEST(Trevolin, RewritesRecordsAndCopiesTheTailWhole) {
                                       std::string(59, ' '),
                                       unsorted,
                                       managerSummary,
+                                      blankEnded,
                                   }));
 }
 

@@ -25,13 +25,12 @@ const rec::Format skip("(A1)");
 
 std::vector<Next> walkByValue(const std::string& file) {
     rec::Files io;
-    arch::ValueReader in(io, 1, 2);
-    in.open(file);
+    io.openExisting(1, file);
     std::vector<Next> seen;
     Next n;
-    while ((n = in.next()) == Next::data) {
+    while ((n = arch::nextByValue(io, 1)) == Next::data) {
         seen.push_back(n);
-        io.read(in.unit(), skip, {});
+        io.read(1, skip, {});
     }
     seen.push_back(n);
     return seen;
