@@ -25,7 +25,10 @@ enum class Sys { oneColour, ubv, bvr, uvby, ubvr, none };
 
 bool oneColour(const State& st) { return st.klice.k1k == 3; }
 
-Sys system(const State& st) {
+// 1 when the second-order terms are held fixed in the fit; other values fit them.
+int heldFixed(const State& st) { return st.klice.k12k == 1 ? 1 : 0; }
+
+Sys passbands(const State& st) {
     int nc = st.data.nc;
     if (oneColour(st)) return Sys::oneColour;
     if (nc == 4) return st.msys == 1 ? Sys::ubvr : Sys::uvby;
@@ -55,7 +58,7 @@ void heading(const State& st, rec::Files& io) {
     const Format* three[] = {&one3, &ubv3, &bvr3, &uvby3, &ubvr3, nullptr};
     const Format* two[] = {&ubv2, &ubv2, &bvr2, &uvby2, &ubvr2, nullptr};
     int level = st.klice.k11k;
-    int s = static_cast<int>(system(st));
+    int s = static_cast<int>(passbands(st));
     if (level >= 3 && three[s]) {
         long jd = static_cast<long>(std::trunc(st.time.geo + st.data.s(1, 1) - 2400000));
         io.write(unit::list, *three[s], {jd});
@@ -120,7 +123,7 @@ int regressors(int digit, int fixed) { return jks(digit + 1) - fixed; }
 // row's first equation in the pass holds for the row; an equation of another
 // layout cannot share its normal equations and is counted as left out.
 void addEquation(State& st, int row, Vec<double, 5>& vem, double ps) {
-    int digit = digitOf(st, row), fixed = st.klice.k12k == 1 ? 1 : 0;
+    int digit = digitOf(st, row), fixed = heldFixed(st);
     if (st.rowEq(row) == 0) {
         st.rowDigit(row) = digit;
         st.rowFixed(row) = fixed;
@@ -261,8 +264,9 @@ bool standardStars(State& st, rec::Files& io) {
         if (silent) continue;
         nightSquares(st);
         double t = 24 * dt.s(j, st.ib) - dt.pas, hours = std::trunc(t);
-        double q = st.time.geo;
-        for (int c = 1; c <= nc; ++c) q += dt.s(j, c) / nc;
+        double sum = 0;
+        for (int c = 1; c <= nc; ++c) sum += dt.s(j, c);
+        double q = sum / nc + st.time.geo;
         if (noeh == 1) jzn = static_cast<int>(std::trunc(q));
         q -= jzn;
         for (int c = 1; c <= 4; ++c) dem(c) = st.dm(c + 2);
@@ -288,7 +292,7 @@ void fitRow(State& st, rec::Files& io, int row) {
     static const Format left(
         "(5X,'Error 42',3X,'Row ',A1,':',I7,' condition equations of other colour-term digits',"
         "' left out of the fit')");
-    static const Format short_(
+    static const Format notFitted(
         "(5X,'Error 41',3X,'Row ',A1,' not fitted:',I7,' condition equations for',I2,"
         "' coefficients; its coefficients are kept')");
     const char* name = rowName[row - 1];
@@ -296,10 +300,10 @@ void fitRow(State& st, rec::Files& io, int row) {
     int eqs = st.rowEq(row);
     if (eqs == 0 && row > st.data.nc) return;
     int digit = eqs > 0 ? st.rowDigit(row) : digitOf(st, row);
-    int fixed = eqs > 0 ? st.rowFixed(row) : (st.klice.k12k == 1 ? 1 : 0);
+    int fixed = eqs > 0 ? st.rowFixed(row) : heldFixed(st);
     int n = regressors(digit, fixed) + 1;
     if (eqs < n) {
-        io.write(unit::list, short_, {name, eqs, n});
+        io.write(unit::list, notFitted, {name, eqs, n});
         return;
     }
     res(io, n, normals(st, row), st.bs, st.hhh);
@@ -354,8 +358,7 @@ void endOfPassFit(State& st, rec::Files& io) {
     if (st.nuc == 0) {
         // Nothing entered the fit: the empty normal equations of the V row
         // are singular, and their solution ends the run with its message.
-        int fixed = st.klice.k12k == 1 ? 1 : 0;
-        res(io, regressors(st.k12v, fixed) + 1, st.acv, st.bs, st.hhh);
+        res(io, regressors(st.k12v, heldFixed(st)) + 1, st.acv, st.bs, st.hhh);
     }
     for (int row = 1; row <= 4; ++row) fitRow(st, io, row);
     for (int row = 1; row <= 4; ++row) st.h(6 * row - 1) = std::min(st.h(6 * row - 1), 0.0);
