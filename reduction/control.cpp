@@ -225,7 +225,7 @@ void skipHead(rec::Files& io) {
 }
 
 // End of a pass; returns normally when the next pass is to begin.
-void endOfPass(State& st, rec::Files& io, int& passes) {
+void endOfPass(State& st, rec::Files& io, int& passes, int passLimit) {
     static const Format rmsLine("(4X,4Hrms:,4F10.4/)");
     static const Format limit(
         "(5X,'Error  8',3X,'The colour coefficients have not converged in',I4,' passes')");
@@ -235,7 +235,7 @@ void endOfPass(State& st, rec::Files& io, int& passes) {
     io.rewind(unit::night);
     io.write(unit::console, rmsLine, {Item::range(st.rms.at(1), 4)});
     if (st.klice.k11k > 0) io.write(unit::list, rmsLine, {Item::range(st.rms.at(1), 4)});
-    if (++passes >= maxPasses && st.dtc.l123 != -1) {
+    if (++passes >= passLimit && st.dtc.l123 != -1) {
         io.write(unit::list, limit, {passes});
         io.write(unit::console, limit, {passes});
         rec::stop(13);
@@ -314,18 +314,20 @@ void keyOptionLine(State& st, rec::Files& io) {
               Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)});
 }
 
-void program(rec::Files& io) {
+void program(rec::Files& io) { passes(io, maxPasses); }
+
+void passes(rec::Files& io, int passLimit) {
     auto owned = std::make_unique<State>();
     State& st = *owned;
     openFiles(st, io);
     startValues(st);
-    int passes = 0;
+    int done = 0;
     bool first = true;
     while (true) {
         passStart(st, io, first);
         first = false;
         while (keyOptions(st, io)) block(st, io);
-        endOfPass(st, io, passes);
+        endOfPass(st, io, done, passLimit);
     }
 }
 

@@ -6,8 +6,12 @@
 
 namespace korta {
 
-// The main routine of korta.
+// Passes after which a fit that still moves stops the run.
+inline constexpr int maxPasses = 100;
+
+// The main routine of korta; the pass limit is open to tests.
 void program(rec::Files& io);
+void passes(rec::Files& io, int passLimit);
 
 // Reads and decodes the next key-option record; false at an end-of-pass
 // record; the end of the control-record file or a negative key option 1 ends the run.
@@ -15,8 +19,5 @@ bool keyOptions(State& st, rec::Files& io);
 
 // The key-option record as read, under its heading (the night heading prints it).
 void keyOptionLine(State& st, rec::Files& io);
-
-// Passes after which a fit that still moves stops the run.
-inline constexpr int maxPasses = 100;
 
 }  // namespace korta

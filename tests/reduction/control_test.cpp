@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "control.h"
 #include "blocks.h"
@@ -347,4 +350,74 @@ TEST(KortaSpine, TooManyReadingDigitsAreCappedAtNine) {
     EXPECT_EQ(count(d.lines("list"),
                     "     Error  9   A reading with  10 digits below its gain code is not possible; 9 are used"),
               1);
+}
+
+// ---------------------------------------------------------------- passes
+
+namespace {
+
+const std::string example = std::string(EXAMPLES) + "/ubv/";
+
+std::string fileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The shipped example with its control-file head replaced.
+void exampleWithHead(const Dir& d, const Lines& head) {
+    Lines ctl = testrun::split(fileText(example + "ubv.ctl"));
+    ctl.erase(ctl.begin(), ctl.begin() + 7);
+    ctl.insert(ctl.begin(), head.begin(), head.end());
+    d.put("ubv.ctl", ctl);
+    d.putText("ubv.dat", fileText(example + "ubv.dat"));
+    d.putText("ubv.tab", fileText(example + "ubv.tab"));
+}
+
+}  // namespace
+
+TEST(KortaPasses, HeadOfFiveRecordsIsSkippedAfterEachRewind) {
+    Dir d("head");
+    exampleWithHead(d, {" 1 0 1", "ubv.dat", "ubv.tab", "ubv.lst", "ubv.dif", "ubv.ext"});
+    auto r = d.run(KORTA, "ubv.ctl\n");
+    EXPECT_EQ(r.status, 7) << r.errors;
+    EXPECT_FALSE(d.exists("ubv.sky"));
+    // Every pass after the first began at the first key-option record again.
+    EXPECT_GE(count(testrun::split(r.console), "    4.iteration"), 1) << r.console;
+    EXPECT_EQ(d.lines("ubv.dif"), testrun::split(fileText(example + "expected/ubv.dif")));
+    EXPECT_EQ(d.lines("ubv.ext"), testrun::split(fileText(example + "expected/ubv.ext")));
+}
+
+TEST(KortaPasses, FitThatKeepsMovingStopsAtThePassLimit) {
+    Dir d("limit");
+    exampleWithHead(d, {" 0 0 0", "ubv.dat", "ubv.tab", "ubv.lst"});
+    std::string here = std::filesystem::current_path();
+    std::filesystem::current_path(d.path());
+    std::FILE* in = std::fopen("answers", "w+");
+    std::fputs("ubv.ctl\n", in);
+    std::rewind(in);
+    std::FILE* out = std::fopen("screen", "w+");
+    int code = -1;
+    {
+        rec::Files io(0, nullptr, in, out);
+        try {
+            korta::passes(io, 2);
+        } catch (const rec::Stop& s) {
+            code = s.code;
+        }
+    }
+    std::fclose(in);
+    std::fclose(out);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(code, 13);
+    const std::string limit = "     Error  8   The colour coefficients have not converged in   2 passes";
+    Lines listing = d.lines("ubv.lst");
+    ASSERT_FALSE(listing.empty());
+    EXPECT_EQ(listing.back(), limit);
+    Lines screen = d.lines("screen");
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen.back(), limit);
+    EXPECT_EQ(count(screen, "    2.iteration"), 1);
+    EXPECT_EQ(count(screen, "    3.iteration"), 0);
 }
