@@ -335,11 +335,12 @@ void summary(State& st, rec::Files& io) {
     }
 }
 
+// A value that is not a number has moved.
 bool converged(const State& st) {
     for (int c = 1; c <= 4; ++c)
-        if (std::abs(st.rms(c) - st.rm(c)) > 7e-5) return false;
+        if (!(std::abs(st.rms(c) - st.rm(c)) <= 7e-5)) return false;
     for (int i = 1; i <= 24; ++i)
-        if (std::abs(st.h(i) - st.hh(i)) > 0.0007) return false;
+        if (!(std::abs(st.h(i) - st.hh(i)) <= 0.0007)) return false;
     return true;
 }
 

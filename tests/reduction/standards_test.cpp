@@ -545,6 +545,34 @@ TEST(ColourFit, PassesConvergeOnTheChosenCoefficients) {
     for (int c = 1; c <= 3; ++c) EXPECT_LT(n.st->rms(c), 1e-5) << c;
 }
 
+// A previous coefficient that is not a number has not converged: once the
+// passes have converged, the same pass again converges, but not when one of
+// the previous coefficients is not a number.
+TEST(ColourFit, NotANumberNeverCountsAsConverged) {
+    for (bool spoilt : {false, true}) {
+        SCOPED_TRACE(spoilt);
+        Night n;
+        Coefficients truth = chosen(0);
+        inForce(n, truth);
+        digits(*n.st, 0, 1);
+        auto pass = [&] {
+            n.night(3, 3, 0, 150, n.st->dtc.l123);
+            n.st->nuc = 0;
+            dozen(n, truth, 1);
+            n.section();
+            n.fit();
+        };
+        for (int p = 0; p < 10 && n.st->dtc.l123 >= 0; ++p) pass();
+        ASSERT_EQ(n.st->dtc.l123, -1);
+        n.st->dtc.l123 = 1;
+        n.st->hh = n.st->h;
+        n.st->rm = n.st->rms;
+        if (spoilt) n.st->hh(7) = std::nan("");
+        pass();
+        EXPECT_EQ(n.st->dtc.l123, spoilt ? 1 : -1);
+    }
+}
+
 TEST(ColourFit, NothingEnteredTheFitStopsTheRun) {
     Night n;
     n.night(3, 3, 3, 50, 0);
