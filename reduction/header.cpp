@@ -65,8 +65,11 @@ void observatoryRecord(State& st, rec::Files& io) {
     io.read(unit::night, fHours, {hoursField});
     io.backspace(unit::night);
     io.read(unit::night, f, {h, m, s, d, dm, ds, st.pcs, st.dd});
-    // The hours field gives its sign to the minutes and seconds, also as "-0.".
-    double sign = hoursField.view().find('-') != std::string_view::npos ? -1 : 1;
+    // The hours field gives its sign to the minutes and seconds, also as "-0."
+    // (its leading sign: a minus in an exponent is no sign of the field).
+    std::string_view hv = hoursField.view();
+    std::size_t lead = hv.find_first_not_of(' ');
+    double sign = lead != std::string_view::npos && hv[lead] == '-' ? -1 : 1;
     st.time.delka = sign * (std::abs(h) + std::abs(m) / 60 + std::abs(s) / 3600) / 24;
     st.sirka = (d + dm / 60 + ds / 3600) * 0.01745329251;
 }

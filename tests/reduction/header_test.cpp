@@ -185,6 +185,8 @@ TEST_F(Header, ObservatoryRecordSignRules) {
          0.5 + 36 / 3600.0},
         {"     -12.5        0.        0.     49.25        0.      -36.", -12.5, 49.25 - 0.01},
         {std::string(60, ' '), 0.0, 0.0},
+        // A minus sign in the exponent of the hours field is no sign of the longitude.
+        {"  2.0E-001       30.        0.       10.        0.        0.", 0.2 + 0.5, 10.0},
     };
     for (const Case& c : cases) {
         read({"t", "", "15. 10 2015 321", c.record + "        2.Own Obs."});
