@@ -108,6 +108,7 @@ private:
     void dropPending();
     void closeUp();
     bool countsDiffer() const;
+    bool objectsDiffer() const;
     void openBlock();
     void message(int code, const Record& r);
     void reject(int code, const Record& r);
@@ -456,6 +457,14 @@ bool Reader::countsDiffer() const {
     return false;
 }
 
+// Lists of equal length whose entries at one place name different objects.
+bool Reader::objectsDiffer() const {
+    for (int p = 2; p <= dt_.nc; ++p)
+        for (int i = 1; i <= dt_.nm(p); ++i)
+            if (dt_.nk(i, p) != dt_.nk(i, 1)) return true;
+    return false;
+}
+
 void Reader::endOfNight() {
     const bool averaging = st_.klice.k1k == 1;
     if (paired_ && k5k_ != -4 && (k5k_ >= 0 || deflection_))
@@ -463,7 +472,8 @@ void Reader::endOfNight() {
             for (int g = 1; g <= dt_.nkal; ++g) sweep(p, g);
     if (paired_) dropPending();
     if (anyDropped_) closeUp();
-    // Later routines pair the passbands by index: unequal lists cannot be reduced.
+    // Later routines pair the passbands by index: unequal lists, or lists
+    // naming different objects at one place, cannot be reduced.
     if (paired_ && dt_.nc > 1 && !averaging && countsDiffer()) {
         static const Format f(
             "(7X,'UNEQUAL NUMBER OF OBSERVATIONS IN V(',I3,'), B(',I3,          '), U(',I3,') AND W(',I3,1H))");
@@ -472,6 +482,8 @@ void Reader::endOfNight() {
         openBlock();
         io_.write(unit::list, f, {Item::range(n.at(1), 4)});
         st_.unpaired = true;
+    } else if (paired_ && !averaging) {
+        st_.unpaired = objectsDiffer();
     }
     if (accepted_ > 0) dt_.stred = (first_ + latest_) * 0.5;
     if (blockOpen_) {

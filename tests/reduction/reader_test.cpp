@@ -344,6 +344,20 @@ TEST_F(Reader, UnequalNumbersOfObservationsStopTheNightsReduction) {
     EXPECT_EQ(dt.nm(3), 1);
 }
 
+TEST_F(Reader, EqualNumbersOfDifferentObjectsAreNotPaired) {
+    st->klice.k5k = -1;
+    dt.nc = 2;
+    // Star 1 loses its V record, star 2 its B record: V holds star 2, B star 1.
+    read({lay2(1, 1, 20, 0, 50), lay2(2, 1, 20, 1, 250), lay2(1, 2, 20, 2, 250), lay2(2, 2, 20, 3, 50),
+          endOfNight});
+    const std::string gainCode = "       INADMISSIBLE GAIN CODE IN RECORD";
+    EXPECT_EQ(listing(), block({gainCode, plus("1   1 20  0  0.00000        50.0000"), gainCode,
+                                plus("2   2 20  3  0.00000        50.0000")}) +
+                             Lines{notPaired});
+    EXPECT_TRUE(st->unpaired);
+    for (int p = 1; p <= 2; ++p) EXPECT_EQ(dt.nm(p), 0);
+}
+
 TEST_F(Reader, UnequalNumbersAreNoErrorInAveragingMode) {
     st->klice.k5k = -1;
     st->klice.k1k = 1;
