@@ -203,6 +203,33 @@ TEST(Hmota, HardieAirMasses) {
     }
 }
 
+// The sidereal-time and hour-angle literals 6.2831853 and 6.283185, not 2 pi:
+// at JD 2433763.5 the sidereal time is 0.5949241 revolutions, and an hour
+// angle of 7 radians comes back less one revolution of 6.283185.
+TEST(Hmota, RevolutionLiterals) {
+    time tm;
+    tm.cs = 1;
+    korta::hmota(tm, 0.0, 0.0, 2433763.5);
+    EXPECT_NEAR(tm.hcas, 3.73801835973573, 1e-13);  // 0.5949241 x 6.2831853
+    korta::hmota(tm, tm.hcas - 7.0, 0.0, 2433763.5);
+    EXPECT_NEAR(tm.uhel, 0.716815, 1e-13);
+}
+
+// One tropical year of 365.24219572 days after 1900.0 (dat = 1): the mean
+// anomaly is 4.88692176 - (4.90822932 + 0.00030005263) = -0.02160761263,
+// Kepler's equation with e = 0.016750622 gives E = -0.0219756894699 and the
+// true anomaly -0.0223469006043 (worked out apart, by Newton's method).
+TEST(Sun, ElementsOneTropicalYearAfter1900) {
+    time tm;
+    tm.geo = 2415385.5;
+    tm.dat = 1.0;
+    korta::sun(tm, 365.24219572 + 2415020.3135 - 2415385.5);
+    EXPECT_NEAR(tm.dsun, 4.90852937263 - 0.0223469006043, 1e-9);
+    EXPECT_NEAR(tm.hel, 0.00567879821306, 1e-13);
+    EXPECT_DOUBLE_EQ(tm.se, std::sin(0.409319743 - 2.2711e-6));
+    EXPECT_DOUBLE_EQ(tm.ce, std::cos(0.409319743 - 2.2711e-6));
+}
+
 TEST(Hmota, HorizonGivesNoAirMass) {
     const double jd = 2457418.1234;
     const double elevations[] = {0.0, -0.5 * deg, -30 * deg, -90 * deg, 1.0 * deg};  // last: sec z above 36
