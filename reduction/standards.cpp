@@ -357,9 +357,11 @@ void clearFit(State& st) {
 void endOfPassFit(State& st, rec::Files& io) {
     if (st.dtc.l123 < 0) return;
     if (st.nuc == 0) {
-        // Nothing entered the fit: the empty normal equations of the V row
-        // are singular, and their solution ends the run with its message.
-        res(io, regressors(st.k12v, heldFixed(st)) + 1, st.acv, st.bs, st.hhh);
+        // Nothing entered the fit: the empty normal equations of the V row,
+        // of the size its last fitted equation had (none in a run whose
+        // first pass fits nothing: one value), are singular, and their
+        // solution ends the run with its message.
+        res(io, st.jes(1) + 1, st.acv, st.bs, st.hhh);
     }
     for (int row = 1; row <= 4; ++row) fitRow(st, io, row);
     for (int row = 1; row <= 4; ++row) st.h(6 * row - 1) = std::min(st.h(6 * row - 1), 0.0);

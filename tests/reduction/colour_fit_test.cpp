@@ -235,5 +235,5 @@ TEST(ColourFitRun, NoNightOfTheFitStopsAtTheEndOfThePass) {
     Lines list = d.lines("list");
     ASSERT_GE(list.size(), 3u);
     EXPECT_EQ(Lines(list.end() - 3, list.end()),
-              (Lines{"", "     A SINGULARITY IN THE SOLUTION OF   6 LINEAR EQUATIONS IN SUBROUTINE DP1", ""}));
+              (Lines{"", "     A SINGULARITY IN THE SOLUTION OF   1 LINEAR EQUATIONS IN SUBROUTINE DP1", ""}));
 }

@@ -573,6 +573,8 @@ TEST(ColourFit, NotANumberNeverCountsAsConverged) {
     }
 }
 
+// No equation has entered the fit in the run: the V row has no regressor
+// count yet, and its single value to solve is singular.
 TEST(ColourFit, NothingEnteredTheFitStopsTheRun) {
     Night n;
     n.night(3, 3, 3, 50, 0);
@@ -583,7 +585,7 @@ TEST(ColourFit, NothingEnteredTheFitStopsTheRun) {
     Lines l = n.listing();
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(Lines(l.end() - 3, l.end()),
-              (Lines{"", "     A SINGULARITY IN THE SOLUTION OF   6 LINEAR EQUATIONS IN SUBROUTINE DP1", ""}));
+              (Lines{"", "     A SINGULARITY IN THE SOLUTION OF   1 LINEAR EQUATIONS IN SUBROUTINE DP1", ""}));
 }
 
 // One standard-star observation solves no row; the rms is its residual.
