@@ -61,6 +61,21 @@ TEST(TableOfObjects, TableFileEchoedAtListingLevelThree) {
     EXPECT_EQ(count(l, echo3(inline3)), 0);
 }
 
+TEST(TableOfObjects, KeyOptionTenEchoesTheHeadingAlone) {
+    Dir d("table10");
+    d.put("ctl", {" 0 0 0", "night", "table", "list", key({0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 3}), key({10})});
+    d.put("night", {"t", "", "15. 10 2015 3 1", "    0", "    0"});
+    d.put("table", {alpha, "  0"});
+    auto r = d.run(KORTA, "ctl\n");
+    EXPECT_EQ(r.status, 7) << r.errors;
+    Lines l = d.lines("list");
+    // No record is taken, from either file: the next key-option record opens the next block.
+    EXPECT_TRUE(inOrder(l, {ubvHeading + Lines{"     The colour coefficients H"}}));
+    EXPECT_EQ(count(l, ubvHeading[0]), 1);
+    EXPECT_EQ(count(l, echo3(alpha)), 0);
+    EXPECT_EQ(count(l, "                                   Key option:"), 2);
+}
+
 TEST(TableOfObjects, FourDigitLayoutRefusesRunningNumbers) {
     Dir d("table4");
     d.put("ctl", {" 0 0 0", "night", "table", "list", key({0, 0, 0, 0, 0, 0, 0, 11, 0, 0, 3})});
@@ -195,6 +210,10 @@ TEST_F(Objects, ALaterTableKeepsTheObjectsItDoesNotList) {
     read({"   5 42000.  1  0 0.  10  0  0     5.     0.     0.               55Five"}, 11);
     EXPECT_EQ(st->data.ns, 5);  // key option 8 = 11 keeps the count
     EXPECT_EQ(st->data.hd(2), 44);
+    read({"  3 42000.  1  0 0.  10  0  0     5.     0.     0.               66Three"}, 10);
+    EXPECT_EQ(st->no, 2000);  // key option 8 = 10 takes no record and keeps the layout's maximum
+    EXPECT_EQ(st->data.ns, 5);
+    EXPECT_EQ(st->data.hd(3), 0);
 }
 
 TEST_F(Objects, DefinedObjectsArePrecessedToTheNight) {
