@@ -50,13 +50,13 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in) {
 void copyTail(rec::Files& io) {
     static const rec::Format wholeLine("(A)");
     static const rec::Format tooLong("(' A line of the tail is longer than',I5,' columns')");
-    rec::Text<tailCapacity + 1> line;
+    rec::Text<tailCapacity> line;
     while (io.readOrEnd(unit::input, wholeLine, {line})) {
-        if (line.c[tailCapacity] != ' ') {
+        std::size_t used = io.lastLength(unit::input);
+        if (used > tailCapacity) {
             io.write(arch::screen, tooLong, {tailCapacity});
             rec::stop(13);
         }
-        std::size_t used = io.lastLength(unit::input);
         io.write(unit::output, wholeLine, {line.view().substr(0, std::max(used, tailWidth))});
     }
 }

@@ -106,11 +106,21 @@ TEST(Trevolin, RecordCutShortByTheEndOfTheFileIsReported) {
 }
 
 TEST(Trevolin, TailLineTooLongToCopyIsRefused) {
+    // Also when its column 1025 is a blank: the line is never cut.
+    for (const std::string& line : {std::string(1025, 'x'), std::string(1024, 'x') + " " + std::string(100, 'y')}) {
+        Dir dir("trevolin-long");
+        dir.put("free", {"-1", line});
+        auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
+        EXPECT_EQ(r.status, 13);
+        EXPECT_NE(r.console.find(" A line of the tail is longer than 1024 columns\nSTOP 13\n"), std::string::npos);
+        EXPECT_EQ(dir.lines("fixed"), Lines{"-1" + std::string(57, ' ')});
+    }
     Dir dir("trevolin-long");
-    dir.put("free", {"-1", std::string(1025, 'x')});
+    const std::string longest = std::string(1023, 'x') + "y";
+    dir.put("free", {"-1", longest});
     auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
-    EXPECT_EQ(r.status, 13);
-    EXPECT_NE(r.console.find(" A line of the tail is longer than 1024 columns\nSTOP 13\n"), std::string::npos);
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("fixed"), (Lines{"-1" + std::string(57, ' '), longest}));
 }
 
 }  // namespace
