@@ -38,8 +38,7 @@ int extinctionDigit(int kl6) {
 // A value as an archive field: the not-measured mark for a magnitude, colour
 // or difference of 99.999 or more in absolute value, or not finite.
 float archived(double v) {
-    return (std::isfinite(v) && std::abs(v) < notMeasured) ? static_cast<float>(v)
-                                                           : static_cast<float>(notMeasured);
+    return static_cast<float>(measured(v) ? v : notMeasured);
 }
 
 // Whether a value fits an F field of width w with three decimals.

@@ -4,6 +4,7 @@
 
 #include "astro.h"
 #include "mag.h"
+#include "output.h"
 
 namespace korta {
 
@@ -11,22 +12,29 @@ namespace {
 
 using rec::Format;
 
-// Air mass of object l at the time of observation i in passband j.
-double airAt(State& st, int l, int i, int j) {
-    hmota(st.time, st.a(l), st.d(l), st.time.geo + st.data.s(i, j));
+// Air mass of object l at the time of observation i in passband j; up is
+// cleared when the object is not above the horizon then.
+double airAt(State& st, int l, int i, int j, bool& up) {
+    if (!hmota(st.time, st.a(l), st.d(l), st.time.geo + st.data.s(i, j))) up = false;
     return st.time.air;
+}
+
+// A magnitude less a comparison magnitude; the not-measured mark when either
+// was not measured.
+float difference(double v, double comparison) {
+    return static_cast<float>(measured(v) && measured(comparison) ? v - comparison : notMeasured);
 }
 
 // Observation i compared with observation m: differences in every passband.
 void against(State& st, int i, int m) {
     data& dt = st.data;
     st.ncomp(i) = static_cast<std::int16_t>(dt.nk(m, 1));
-    for (int j = 1; j <= dt.nc; ++j) st.vd(i, j) = static_cast<float>(dt.v(i, j) - dt.v(m, j));
+    for (int j = 1; j <= dt.nc; ++j) st.vd(i, j) = difference(dt.v(i, j), dt.v(m, j));
 }
 
 // Observation i between two observations c and e of the same comparison
 // object: the comparison magnitude interpolated in each passband's time; at
-// equal times the mean of the two.
+// equal times the mean of the two; not measured when one of the three was not.
 void interpolated(State& st, int i, int c, int e) {
     data& dt = st.data;
     st.ncomp(i) = static_cast<std::int16_t>(dt.nk(c, 1));
@@ -37,7 +45,8 @@ void interpolated(State& st, int i, int c, int e) {
             double q = (dt.v(e, j) - dt.v(c, j)) / span;
             d = dt.v(i, j) - (dt.s(i, j) - dt.s(c, j)) * q - dt.v(c, j);
         }
-        st.vd(i, j) = static_cast<float>(d);
+        bool all = measured(dt.v(i, j)) && measured(dt.v(c, j)) && measured(dt.v(e, j));
+        st.vd(i, j) = static_cast<float>(all ? d : notMeasured);
     }
 }
 
@@ -64,23 +73,32 @@ void indx(const State& st, int l, int& ind, int& k) {
 }
 
 void programObjects(State& st, rec::Files& io) {
+    static const Format below(
+        "(5X,'Error 53',3X,'Object',I5,', observation',I7,' is at or below the horizon;',"
+        "' its magnitudes are not measured')");
     data& dt = st.data;
     for (int i = 1; i <= dt.nm(1); ++i) {
         int l = dt.nk(i, 1);
         if (dt.nt(l) > 3) continue;
         double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
+        bool up = true;
         if (dt.nc == 1) {
-            x1 = airAt(st, l, i, 1);
+            x1 = airAt(st, l, i, 1, up);
         } else {
-            x2 = airAt(st, l, i, 2);
+            x2 = airAt(st, l, i, 2, up);
             x1 = x3 = x4 = x2;
             if (st.kl5 == 1) {
-                if (dt.nc >= 3) x3 = airAt(st, l, i, 3);
-                if (dt.nc == 4) x4 = airAt(st, l, i, 4);
-                x1 = airAt(st, l, i, 1);
+                if (dt.nc >= 3) x3 = airAt(st, l, i, 3, up);
+                if (dt.nc == 4) x4 = airAt(st, l, i, 4, up);
+                x1 = airAt(st, l, i, 1, up);
             }
         }
         mag(st, io, 0, i, x1, x2, x3, x4, st.h);
+        if (up) continue;
+        // Without an air mass the night's passbands are not measured; the
+        // channels the night lacks keep the transformation's placeholders.
+        io.write(unit::list, below, {l, i});
+        for (int j = 1; j <= dt.nc; ++j) dt.v(i, j) = notMeasured;
     }
 }
 

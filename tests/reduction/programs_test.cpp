@@ -2,6 +2,7 @@
 // and the differences object minus comparison.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,22 @@ TEST_F(Comparisons, EqualTimesOfTheSameComparisonTakeTheMean) {
            {1, 2, 0.2, 0.2, 0.3, 7.2, 7.7, 7.8}});
     run();
     expectDiff(2, 1, 1.9, 1.4, 1.3);
+}
+
+// A difference with a magnitude that was not measured (the mark, or a value
+// that is not finite) is not measured either, in that passband only.
+TEST_F(Comparisons, DifferencesOfUnmeasuredMagnitudesAreTheMark) {
+    const double mark = 99.999;
+    night({{1, 2, 0.1, 0.1, 0.1, 7.0, 7.5, mark},
+           {3, 1, 0.2, 0.2, 0.2, 9.0, NAN, 10.0},  // between two of object 1
+           {1, 2, 0.3, 0.3, 0.3, 7.2, 7.7, 7.8},
+           {4, 1, 0.4, 0.4, 0.4, -99.999, 9.5, 9.6},  // nearer object 1 than object 2
+           {2, 5, 0.9, 0.9, 0.9, 8.0, 8.0, 8.0},
+           {4, 1, 1.0, 1.0, 1.0, 9.0, 9.0, 9.0}});  // after the last: object 2
+    run();
+    expectDiff(2, 1, 1.9, mark, mark);
+    expectDiff(4, 1, mark, 1.8, 1.8);
+    expectDiff(6, 2, 1.0, 1.0, 1.0);
 }
 
 TEST_F(Comparisons, NoComparisonObservedMakesAnAllSkyNight) {
