@@ -8,8 +8,11 @@
 // Skalnate Pleso.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,43 @@ TEST(Differences, ComparisonCasesOfThreeNights) {
     for (const std::string& r : sky) EXPECT_EQ(r.size(), 77u);
 }
 
+// At Hvar the objects near the south pole are below the horizon: a program
+// object there is not measured, nor are the differences of a program object
+// against a comparison object there.
+TEST(Differences, ObjectsBelowTheHorizonAreNotMeasured) {
+    const double p175 = 25.118864, p18 = 10.0, p180 = 15.848932;
+    const std::string hvar = "15.  9 2015 3 1";
+    Lines nights = night("low program", hvar, {record(1, 19, 0, {p175, p175, p175}), record(5, 20, 0, {p18, p18, p18})}) +
+                   night("low comparison", hvar,
+                         {record(4, 19, 0, {p175, p175, p175}), record(3, 20, 0, {p18, p180, p175})});
+    Korta run({key({0, 0, 1, 1, 0, 0, 0, 1, 112}, "LOW P"), noExtinction, gainOne,
+               key({0, 0, 0, 0, 0, 0, 0, 0, 112}, "LOW C")},
+              nights);
+    ASSERT_EQ(run.result.status, 7) << run.result.errors;
+    Lines sky = run.dir.lines("s.sky");
+    ASSERT_EQ(sky.size(), 4u);
+    EXPECT_EQ(withoutDate(sky[0], sept15 + 18.0 / 24),
+              "   1001  12345006   11112 17.500 17.500 17.500 1.459  0.000      0");
+    EXPECT_EQ(withoutDate(sky[1], sept15 + 19.0 / 24),
+              "   2005  12345006   11112 99.999 99.999 99.99999.999  0.000      0");
+    // Objects in running-number order: P (3) before the comparison object (4).
+    EXPECT_EQ(withoutDate(sky[2], sept15 + 19.0 / 24),
+              "   2003  12345006   11112 18.500 18.000 17.500 1.459  0.000      0");
+    EXPECT_EQ(withoutDate(sky[3], sept15 + 18.0 / 24),
+              "   1004  12345006   11112 99.999 99.999 99.99999.999  0.000      0");
+    Lines diff = run.dir.lines("d.dif");
+    ASSERT_EQ(diff.size(), 2u);
+    EXPECT_EQ(withoutDate(diff[0], sept15 + 19.0 / 24),
+              "   2005  12345006   11112 99.999 99.999 99.99999.999 99.999   1001");
+    EXPECT_EQ(withoutDate(diff[1], sept15 + 19.0 / 24),
+              "   2003  12345006   11112 99.999 99.999 99.999 1.459 99.999   1004");
+    Lines list = run.dir.lines("l.lst");
+    for (const char* line :
+         {"     Error 53   Object    5, observation      2 is at or below the horizon; its magnitudes are not measured",
+          "     Error 53   Object    4, observation      1 is at or below the horizon; its magnitudes are not measured"})
+        EXPECT_EQ(blocks::count(list, line), 1) << line;
+}
+
 // Four passbands give 84 columns; the night code packs observatory,
 // extinction digit and key option 9.
 TEST(Differences, ArchiveColumnsAndNightCodes) {
@@ -162,6 +202,57 @@ TEST(Differences, ArchiveColumnsAndNightCodes) {
     ASSERT_EQ(sky.size(), 2u);
     EXPECT_EQ(withoutDate(sky[1], sept15 + 25.0 / 24),
               "   2005  12345006  121112 18.500 17.500 16.500 18.500 2.040  0.000      0");
+}
+
+// Which passes write archive data records: the shipped example with a normal
+// first pass and two further nights of comparison and program objects only,
+// one of the fit (key option 9 = 113) and one not (13).  The example's nights
+// write theirs in the first and the final pass, the night of the fit without
+// extinction stars in every pass, the other in the first and the final pass.
+TEST(Differences, ArchiveRecordsOfEachPass) {
+    const std::string example = std::string(EXAMPLES) + "/ubv/";
+    auto text = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    Lines ctl = testrun::split(text(example + "ubv.ctl"));
+    ASSERT_EQ(ctl[7].substr(30, 5), "   -1");
+    ctl[7].replace(30, 5, "    0");
+    const std::array<int, 3> observers = {1, 2, 0};
+    ctl.insert(ctl.end() - 1, {blocks::key({0, 0, 0, 0, 0, 0, 0, 0, 113}, observers, "FIT"),
+                               blocks::key({0, 0, 0, 0, 0, 0, 0, 0, 13}, observers, "NOT FIT")});
+    // Comparison 1, the variable and comparison 2 of the example's table.
+    const Lines records = {"   21 21  0      0.0    50000.    40000.    30000.      300.      200.      100.",
+                           "   23 21 10      0.0    20000.    15000.    10000.      300.      200.      100.",
+                           "   22 21 20      0.0    30000.    20000.    15000.      300.      200.      100."};
+    Lines extra = night("fit", "15.  9 2015 3 1 0  0   0.00000   0.00000  10.00000   0.00000", records) +
+                  night("not fit", "16.  9 2015 3 1 0  0   0.00000   0.00000  10.00000   0.00000", records);
+    Dir dir("passes");
+    dir.put("ubv.ctl", ctl);
+    dir.put("ubv.dat", testrun::split(text(example + "ubv.dat")) + extra);
+    dir.putText("ubv.tab", text(example + "ubv.tab"));
+    testrun::Result r = dir.run(KORTA, "ubv.ctl\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    long fits = 0;
+    for (const std::string& line : testrun::split(r.console))
+        if (line.find(".iteration") != std::string::npos) ++fits;
+    ASSERT_GE(fits, 2);
+    const long passes = fits + 1;  // the final pass follows the last fit
+    auto codes = [&](const char* file, int code) {
+        long n = 0;
+        for (const std::string& rec : dir.lines(file)) n += std::stoi(rec.substr(28, 8)) == code;
+        return n;
+    };
+    // 265 observations in the example, 36 of them of comparison objects.
+    EXPECT_EQ(codes("ubv.sky", 11112), 2 * 265);
+    EXPECT_EQ(codes("ubv.dif", 11112), 2 * (265 - 36));
+    EXPECT_EQ(codes("ubv.sky", 11113), passes * 3);
+    EXPECT_EQ(codes("ubv.dif", 11113), passes * 1);
+    EXPECT_EQ(codes("ubv.sky", 11013), 2 * 3);
+    EXPECT_EQ(codes("ubv.dif", 11013), 2 * 1);
+    EXPECT_EQ(dir.lines("ubv.sky").size(), 2u * 265 + passes * 3 + 2 * 3);
 }
 
 }  // namespace
