@@ -456,8 +456,11 @@ T readReal(std::string_view field, int d, int scale) {
     T v{};
     auto r = std::from_chars(buf, buf + k, v);
     if (r.ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is refused.
-        if (ex < 0) return T(0);
+        // Underflow reads as zero; overflow is refused.  A 32-bit item is told
+        // by the value in double precision, whose range holds any mantissa.
+        double wide = 0;
+        bool small = std::from_chars(buf, buf + k, wide).ec == std::errc() ? std::fabs(wide) < 1 : ex < 0;
+        if (small) return T(0);
         throw FieldError("real number too large");
     }
     if (r.ec != std::errc() || r.ptr != buf + k) throw FieldError("not a number");

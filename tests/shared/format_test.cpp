@@ -52,6 +52,15 @@ TEST(FieldReading, Refused) {
     EXPECT_THROW(rec::getReal32("1e39", 0, 0), rec::FieldError);
 }
 
+TEST(FieldReading, SingleRangeIsToldByTheValue) {
+    // 50 digits with two implied decimals are too large for a 32-bit real;
+    // a digit 51 places after the point is below its range and reads as 0.
+    EXPECT_THROW(rec::getReal32(std::string(50, '1'), 2, 0), rec::FieldError);
+    EXPECT_EQ(rec::getReal32("0." + std::string(50, '0') + "1", 0, 0), 0.0f);
+    EXPECT_EQ(rec::getReal32("1e-50", 0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(rec::getReal32("1" + std::string(30, '0'), 0, 0), 1e30f);
+}
+
 TEST(FieldReading, LongFieldsAreRefusedNotOverrun) {
     std::string digits(5000, '7');
     EXPECT_THROW(rec::getInt(digits), rec::FieldError);
