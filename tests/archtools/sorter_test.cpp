@@ -172,6 +172,22 @@ TEST(Mirdalen, ArchivesOfTwoKindsAreNotMerged) {
     }
 }
 
+TEST(Mirdalen, KindIsDecidedByTheFirstRecordAlone) {
+    Dir dir("mirdalen-first");
+    oneStar(dir, {"    321 57000.0001" + sky("  8.000"), "    321 57000.0003" + diff3("  0.100")});
+    dir.put("night2", {"    321 57000.0002" + sky("  8.001"), "    321 57000.0004" + diff3("  0.101")});
+    auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n1\nnight2\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("sorted"), (Lines{
+                                       "    321 57000.0001" + sky("  8.000") + seven,
+                                       "    321 57000.0002" + sky("  8.001") + seven,
+                                       "    321 57000.0003" + diff3("  0.100") + seven,
+                                       "    321 57000.0004" + diff3("  0.101") + seven,
+                                       "   -1      1         4  57000.0001  57000.0004",
+                                       "    321  57000.0001  57000.0004       1       4ONLY ONE    ",
+                                   }));
+}
+
 // The HD field of the table is compared whole: seven-digit HD numbers are
 // found and never stand for the six-digit number of their last columns.
 struct Lookup {
@@ -190,6 +206,10 @@ TEST(Mirdalen, NamesComeFromTheFirstTableLineWithTheStarsHdNumber) {
         {"first of two lines", {object3("  1", "       123", "FIRST"), object3("  2", "       123", "SECOND")},
          "    123", "FIRST       "},
         {"only a seven-digit number ending in the star's", {object3("  1", "   1000123", "WRONG")}, "    123", ""},
+        // A two-digit object type in the first record fills column 4: the
+        // table is read in the four-digit layout, one column further right.
+        {"three-digit table taken for the four-digit layout",
+         {"  112" + middle.substr(2) + "       123" + " HR 123"}, "    123", "HR 123      "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
