@@ -87,7 +87,7 @@ private:
 
     void readLayout(Record& r);
     int gainOf(double x) const;
-    bool pending(double v) const { return v > p10_; }
+    bool pending(int i, int p) const { return st_.pend(i, p); }
     bool known(int n) const;
     int check(Record& r);
     int decodeGains(Record& r);
@@ -98,7 +98,7 @@ private:
     int deflected(const Record& r, int p, double& m);
     int counted(const Record& r, int p, double t, double& m);
     int pairedStar(const Record& r, double t, double& m);
-    void store(int p, int n, double t, double m);
+    void store(int p, int n, double t, double m, bool waiting);
     void sky(const Record& r, int g, double R, double t);
     void convertLast(const Record& r, double R);
     void sweep(int p, int g);
@@ -268,7 +268,7 @@ void Reader::singleRecord(const Record& r, double t) {
         if (code != passed) return reject(code, r);
     }
     accept(t);
-    for (int p = 1; p <= dt_.nc; ++p) store(p, r.n, t, m(p));
+    for (int p = 1; p <= dt_.nc; ++p) store(p, r.n, t, m(p), false);
 }
 
 // Deflection-mode magnitude of passband p: gain factor, non-linearity, sky.
@@ -315,7 +315,7 @@ void Reader::pairedRecord(const Record& r, double t) {
     int code = pairedStar(r, t, m);
     if (code != passed) return reject(code, r);
     accept(t);
-    store(r.p, r.n, t, m);
+    store(r.p, r.n, t, m, deflection_ || k5k_ >= 0);
 }
 
 // The value stored for a star reading of layouts 2 and 5: pending, or in
@@ -338,7 +338,7 @@ int Reader::pairedStar(const Record& r, double t, double& m) {
     return passed;
 }
 
-void Reader::store(int p, int n, double t, double m) {
+void Reader::store(int p, int n, double t, double m, bool waiting) {
     int i = dt_.nm(p) + 1;
     if (i > maxObs) tooMany(p);
     dt_.nm(p) = i;
@@ -346,6 +346,7 @@ void Reader::store(int p, int n, double t, double m) {
     dt_.nh(n, p) += 1;
     dt_.s(i, p) = t;
     dt_.v(i, p) = m;
+    st_.pend(i, p) = waiting;
     dt_.nmin = std::min(dt_.nmin, n);
     dt_.nmax = std::max(dt_.nmax, n);
 }
@@ -369,7 +370,7 @@ void Reader::sky(const Record& r, int g, double R, double t) {
 void Reader::convertLast(const Record& r, double R) {
     const int p = r.p;
     const int i = dt_.nm(p);
-    if (i == 0 || !pending(dt_.v(i, p))) {
+    if (i == 0 || !pending(i, p)) {
         // Counting mode converts its star counts at once and uses no sky.
         if (deflection_) {
             message(skyUnused, r);
@@ -384,9 +385,9 @@ void Reader::convertLast(const Record& r, double R) {
 // Converts the pending readings of gain g in passband p with the sky slots of (g, p).
 void Reader::sweep(int p, int g) {
     int& k = kd_(p);
-    while (k <= dt_.nm(p) && !pending(dt_.v(k, p))) ++k;
+    while (k <= dt_.nm(p) && !pending(k, p)) ++k;
     for (int i = k; i <= dt_.nm(p); ++i) {
-        if (!pending(dt_.v(i, p)) || gainOf(dt_.v(i, p)) != g) continue;
+        if (!pending(i, p) || gainOf(dt_.v(i, p)) != g) continue;
         double y = 0;
         if (k5k_ >= 0) {
             if (vo_(g, p + 4) == 0) {
@@ -413,6 +414,7 @@ double Reader::skyAt(int g, int p, double x) const {
 void Reader::convert(int i, int p, int g, double r, double y) {
     if (!(r - y > 0)) return drop(i, p, droppedValue);
     dt_.v(i, p) = dt_.u(g) - 2.5 * std::log10(r - y) + 11.0;
+    st_.pend(i, p) = false;
 }
 
 // Reports observation i of passband p in the error block and marks it dropped.
@@ -424,13 +426,14 @@ void Reader::drop(int i, int p, int code) {
     openBlock();
     io_.write(unit::list, code == droppedValue ? below : without, {dt_.nk(i, p), p, dt_.s(i, p)});
     dt_.v(i, p) = dropped;
+    st_.pend(i, p) = false;
     anyDropped_ = true;
 }
 
 void Reader::dropPending() {
     for (int p = 1; p <= dt_.nc; ++p)
         for (int i = kd_(p); i <= dt_.nm(p); ++i)
-            if (pending(dt_.v(i, p))) drop(i, p, leftPending);
+            if (pending(i, p)) drop(i, p, leftPending);
 }
 
 // Closes the passband lists up over the dropped observations.

@@ -191,6 +191,11 @@ struct State {
     // paired by index, so the reader empties the night's lists and the night
     // is not to be reduced.
     bool unpaired = false;
+
+    // The observation-record reader's mark of a star reading still waiting
+    // for its sky (layouts 2 and 5), per observation and passband: a mark of
+    // its own, so that no converted magnitude is ever taken for a reading.
+    Mat<bool, maxObs, 4> pend{};
 };
 
 }  // namespace korta

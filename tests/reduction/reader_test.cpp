@@ -292,6 +292,20 @@ TEST_F(SkyReadings, MissingSkyOfTheGainIsReportedAndTheReadingDropped) {
                                 "       STAR NO.   2 IN COLOUR 1 AT   0.85417 WITHOUT SKY READING, DROPPED"}));
 }
 
+TEST_F(SkyReadings, ConvertedMagnitudeIsNeverConvertedAgain) {
+    // One digit below the gain code: a converted magnitude of 11 lies above
+    // 10^1 like a reading waiting for its sky, and must stay as it is.
+    st->mdig = 1;
+    read({lay2(1, 2, 20, 0, 15),    // gain 1, reading 5
+          lay2(1, -1, 20, 10, 14),  // gain 1, sky 4: 11 - 2.5 log(1)
+          lay2(1, 3, 20, 20, 16),   // gain 1, reading 6
+          lay2(1, -1, 20, 30, 14), endOfNight});
+    ASSERT_EQ(dt.nm(1), 2);
+    EXPECT_DOUBLE_EQ(dt.v(1, 1), 11.0);
+    EXPECT_NEAR(dt.v(2, 1), 11 - 2.5 * std::log10(2.0), 1e-12);
+    EXPECT_TRUE(listing().empty());
+}
+
 TEST_F(SkyReadings, NegativeKeyOptionConvertsWithoutSky) {
     st->klice.k5k = -1;
     read({lay2(1, 2, 20, 30, 250), lay2(1, 3, 20, 35, 340), lay2(1, -1, 20, 45, 205), endOfNight});
