@@ -7,6 +7,7 @@
 #include "graf.h"
 #include "lsq.h"
 #include "mag.h"
+#include "output.h"
 
 namespace korta {
 
@@ -250,9 +251,13 @@ bool standardStars(State& st, rec::Files& io) {
     for (int j = 1; j <= dt.nm(1); ++j) {
         int l = dt.nk(j, 1);
         Vec<double, 4> X{};
+        if (dt.nt(l) <= 3) continue;
         // An object not above the horizon was left out of the extinction
-        // solution with its message, and is left out here as well.
-        if (dt.nt(l) <= 3 || !airMasses(st, j, l, X)) continue;
+        // solution with its message; here it is left out and not measured.
+        if (!airMasses(st, j, l, X)) {
+            for (int c = 1; c <= dt.nc; ++c) dt.v(j, c) = notMeasured;
+            continue;
+        }
         ++noeh;
         mag(st, io, 0, j, X(1), X(2), X(3), X(4), st.h);
         residuals(st, l);

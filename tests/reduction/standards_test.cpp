@@ -383,6 +383,23 @@ TEST(StandardStars, PassStates) {
 
 // A night without extinction-star observations goes straight to the rule
 // that decides whether its program objects follow.
+// A standard star below the horizon is not transformed: its magnitudes are
+// the not-measured mark, not the instrumental values of the reader.
+TEST(StandardStars, StarBelowTheHorizonIsNotMeasured) {
+    Night n;
+    n.night(3, 3, 3, 150, 0);
+    n.object(7, hd);
+    n.object(8, hd);
+    n.st->d(8) = -80 * 0.0174532925;  // never above the horizon at latitude 50
+    n.observe(7, at, seen);
+    n.observe(8, at, seen);
+    n.section();
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(n.st->data.v(2, c), 99.999) << c;
+        EXPECT_NE(n.st->data.v(1, c), 99.999) << c;
+    }
+}
+
 TEST(StandardStars, ContinuationRule) {
     struct Case {
         int nfil, level, l123;
