@@ -290,6 +290,15 @@ TEST(Mirdalen, RunsThatCannotSortLeaveNoOutput) {
     }
 }
 
+TEST(Mirdalen, UnreadableRecordEndsTheRunWithoutOutput) {
+    Dir dir("mirdalen-unreadable");
+    oneStar(dir, {"    321 57000.0001" + sky("  9.000"), "    321 57000.x001" + sky("  9.000")});
+    auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n0\n");
+    EXPECT_EQ(r.status, rec::failureStatus);
+    EXPECT_NE(r.errors.find("night, line 2: columns 8-18"), std::string::npos) << r.errors;
+    EXPECT_FALSE(dir.exists("sorted"));
+}
+
 TEST(Mirdalen, ExistingOutputFileIsLeftAlone) {
     Dir dir("mirdalen-exists");
     oneStar(dir, {"    321 57000.0001" + sky("  9.000")});
