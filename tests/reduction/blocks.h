@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,21 @@ inline std::string key(std::vector<int> fields, std::array<int, 3> observers = {
         s += b;
     }
     return s + " " + label;
+}
+
+// A real right-justified in w columns with d decimals.
+inline std::string fixed(double v, int w, int d) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%*.*f", w, d, v);
+    return b;
+}
+
+// The count of instrumental magnitude v (zero point 21) in a 10-column
+// field, with as many decimals as the field holds.
+inline std::string countField(double v) {
+    double D = std::pow(10.0, (21 - v) / 2.5);
+    int before = static_cast<int>(std::floor(std::log10(D))) + 1;
+    return fixed(D, 10, 9 - before);
 }
 
 // True when every section appears, contiguous and line for line, after the one before it.

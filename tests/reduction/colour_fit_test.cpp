@@ -26,11 +26,7 @@ using blocks::Lines;
 constexpr double latitude = 0.8711035, longitude = 0.04106597, zone = -1;
 constexpr int nights = 3, stars = 12, perNight = 36;
 
-std::string fixed(double v, int w, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%*.*f", w, d, v);
-    return b;
-}
+using blocks::fixed;
 
 double milli(double v) { return std::round(v * 1000) / 1000; }
 
@@ -139,9 +135,7 @@ Input make(const Synthetic& r, int k9k = 150) {
                 double e = X * (c <= 2 ? d1 : d2), colour = c <= 2 ? C1 : C2;
                 double v = s.c(c) + zeroPoint(n, c) + kprime(n, c) * X + h[1] * C1 + h[2] * C2 + h[3] * C1 * C1 +
                            h[4] * C1 * C1 * C1 + h[5] * e * (colour + e / 2);
-                double D = std::pow(10.0, (21 - v) / 2.5);
-                int before = static_cast<int>(std::floor(std::log10(D))) + 1;
-                rec += fixed(D, 10, 9 - before);
+                rec += blocks::countField(v);
             }
             f.night.push_back(rec);
         }

@@ -47,11 +47,7 @@ const double zeroPoint[5] = {0, 7.12, 6.71, 8.25, 6.93};
 const double colour[25] = {0,    0.031, -0.012, 0, 0, -0.04, 0,  0.12, 0.02,  0, 0, -0.03, 0,
                            0.05, 0.08,  0,      0, -0.02, 0,     -0.06, 0.015, 0, 0, -0.01, 0};
 
-std::string fixed(double v, int w, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%*.*f", w, d, v);
-    return b;
-}
+using blocks::fixed;
 
 // Control-record file, night data file and table of objects of one night.
 struct Files {
@@ -137,9 +133,7 @@ Files make(const Night& n) {
             const double* r = h + 6 * (c - 1);
             double v = s.c[c] + zeroPoint[c] + k * X + drift + r[1] * q11 + r[2] * q12 + r[5] * u[c] * (base[c] + u[c] / 2);
             if (c > n.nc) v = 12;
-            double D = std::pow(10.0, (21 - v) / 2.5);
-            int before = static_cast<int>(std::floor(std::log10(D))) + 1;
-            rec += fixed(D, 10, 9 - before);
+            rec += blocks::countField(v);
         }
         f.night.push_back(rec);
     }
