@@ -637,6 +637,22 @@ void Files::endFile(int u) {
     f.lastStart = -1;
 }
 
+Mark Files::mark(int u) {
+    Unit& f = connected(u);
+    return {f.pos, f.line};
+}
+
+void Files::restore(int u, const Mark& m) {
+    Unit& f = connected(u);
+    if (m.pos < 0 || m.pos > f.size) fail(f, "cannot return to a position outside the file");
+    f.pos = m.pos;
+    f.line = m.line;
+    f.atEnd = false;
+    f.seek = true;
+    f.replay = false;
+    f.lastStart = -1;
+}
+
 void Files::close(int u) {
     if (isOpen(u)) release(u);
 }

@@ -30,6 +30,13 @@ struct Stop {
 inline constexpr int failureStatus = 2;
 inline constexpr int faultStatus = 3;
 
+// A remembered read position of a file: the offset of its next line and the
+// count of lines before it.
+struct Mark {
+    long pos = 0;
+    long line = 0;
+};
+
 class Files {
 public:
     static constexpr int units = 100;
@@ -56,6 +63,10 @@ public:
     void backspace(int u);
     void endFile(int u);
     void close(int u);
+    // The position before the next line, and a return to a position taken
+    // from the same file, so that a later read starts there.
+    Mark mark(int u);
+    void restore(int u, const Mark& m);
 
     bool isOpen(int u) const;
     std::string name(int u) const;

@@ -1,0 +1,177 @@
+#include "lookup.h"
+
+#include <algorithm>
+
+namespace nirvo {
+
+namespace {
+
+const rec::Format threeDigit("(29X,4F7.3,I10,3A4)");
+const rec::Format fourDigit("(30X,4F7.3,I10,3A4)");
+const rec::Format hdMissing("(//5X,'Star HD',I7 ,' not found in the table'//)");
+const rec::Format nameMissing("(//5X,'Star ',3A4, ' not found in the table')");
+
+const rec::Format& layoutOf(int notab) { return notab == 0 ? threeDigit : fourDigit; }
+
+// What a lookup reads from one line of the table.
+struct Line {
+    float val[4] = {0, 0, 0, 0};
+    int hd = 0;
+    Vec<Word4, 3> name{};
+    Name12 full() const { return joined(name); }
+};
+
+bool readLine(rec::Files& io, int u, int notab, Line& l) {
+    return io.readOrEnd(u, layoutOf(notab),
+                        {rec::Item::range(l.val, 4), l.hd, rec::Item::range(l.name.at(1), 3)});
+}
+
+// Keeps the table's lines in memory from its first line, up to the capacity
+// or to a line that cannot be read; the table is left at its first line.
+void load(State& s, rec::Files& io, int notab) {
+    Objects& t = s.objects;
+    int u = s.tabst.intab;
+    io.rewind(u);
+    t.lines = 0;
+    t.rest = false;
+    t.layout = notab;
+    t.loaded = true;
+    Line l;
+    while (true) {
+        rec::Mark at = io.mark(u);
+        if (t.lines == maxObjects) {
+            t.rest = true;
+            t.restAt = at;
+            break;
+        }
+        try {
+            if (!readLine(io, u, notab, l)) break;
+        } catch (const rec::Failure&) {
+            // Read again, with its diagnostic, by the lookup that gets there.
+            t.rest = true;
+            t.restAt = at;
+            break;
+        }
+        int n = ++t.lines;
+        t.hd(n) = l.hd;
+        for (int i = 1; i <= 4; ++i) t.val(i, n) = l.val[i - 1];
+        t.name(n) = l.full();
+        t.byHd(n) = n;
+    }
+    std::sort(t.byHd.data(), t.byHd.data() + t.lines, [&t](int a, int b) {
+        return t.hd(a) != t.hd(b) ? t.hd(a) < t.hd(b) : a < b;
+    });
+    io.rewind(u);
+}
+
+Objects& table(State& s, rec::Files& io, int notab) {
+    if (!s.objects.loaded || s.objects.layout != notab) load(s, io, notab);
+    return s.objects;
+}
+
+// V and the three indices read into v, then the magnitudes formed from them.
+void standard(const State& s, const float val[4], Values& v) {
+    v(1) = val[0];
+    v(5) = val[1];
+    v(6) = val[2];
+    v(7) = val[3];
+    v(2) = v(1) + v(5);
+    v(3) = s.syst.msys == 1 && s.ct.ncol == 3 ? v(1) - v(6) : v(2) + v(6);
+    v(4) = v(s.syst.msys) - v(7);
+}
+
+void kept(const Objects& t, int n, float val[4]) {
+    for (int i = 1; i <= 4; ++i) val[i - 1] = t.val(i, n);
+}
+
+// The values a scan leaves in v from the last line it read.
+void lastRead(const float val[4], Values& v) {
+    v(1) = val[0];
+    v(5) = val[1];
+    v(6) = val[2];
+    v(7) = val[3];
+}
+
+// Scans the lines after those kept for the first one that match() accepts;
+// the table is put back at its first line.
+template <typename Match>
+bool scanRest(State& s, rec::Files& io, int notab, Line& l, bool& any, Match match) {
+    const Objects& t = s.objects;
+    int u = s.tabst.intab;
+    bool found = false;
+    if (t.rest) {
+        io.restore(u, t.restAt);
+        while (readLine(io, u, notab, l)) {
+            any = true;
+            if (match(l)) {
+                found = true;
+                break;
+            }
+        }
+        io.rewind(u);
+    }
+    return found;
+}
+
+}  // namespace
+
+int tab2(State& s, rec::Files& io, int inin) {
+    s.tabst.intab = inin;
+    s.objects.loaded = false;
+    io.rewind(inin);
+    return 0;
+}
+
+int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
+    const Objects& t = table(s, io, notab);
+    const int* first = t.byHd.data();
+    const int* last = first + t.lines;
+    const int* at = std::lower_bound(first, last, k, [&t](int n, int hd) { return t.hd(n) < hd; });
+    float val[4];
+    if (at != last && t.hd(*at) == k) {
+        kept(t, *at, val);
+        jm = t.name(*at);
+        standard(s, val, v);
+        return 0;
+    }
+    Line l;
+    bool any = t.lines > 0;
+    if (any) kept(t, t.lines, l.val);
+    if (scanRest(s, io, notab, l, any, [k](const Line& x) { return x.hd == k; })) {
+        jm = l.full();
+        standard(s, l.val, v);
+        return 0;
+    }
+    if (any) lastRead(l.val, v);
+    for (int i = 1; i <= 6; ++i) v(i) = 0;
+    jm = Name12();
+    io.write(unit::screen, hdMissing, {k});
+    return 1;
+}
+
+int tab1(State& s, rec::Files& io, int notab, int& k, const Name12& jm, Values& v) {
+    const Objects& t = table(s, io, notab);
+    float val[4];
+    for (int n = 1; n <= t.lines; ++n)
+        if (t.name(n) == jm) {
+            kept(t, n, val);
+            k = t.hd(n);
+            standard(s, val, v);
+            return 0;
+        }
+    Line l;
+    bool any = t.lines > 0;
+    if (any) kept(t, t.lines, l.val);
+    if (scanRest(s, io, notab, l, any, [&jm](const Line& x) { return x.full() == jm; })) {
+        k = l.hd;
+        standard(s, l.val, v);
+        return 0;
+    }
+    if (any) lastRead(l.val, v);
+    k = 0;
+    Vec<Word4, 3> w = split(jm);
+    io.write(unit::screen, nameMissing, {rec::Item::range(w.at(1), 3)});
+    return 1;
+}
+
+}  // namespace nirvo

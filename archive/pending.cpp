@@ -1,0 +1,10 @@
+// Tasks not yet written: they do nothing.
+#include "tasks.h"
+
+namespace nirvo {
+
+int copy(State&, rec::Files&) { return 0; }
+int cont(State&, rec::Files&) { return 0; }
+int list(State&, rec::Files&) { return 1; }
+
+}  // namespace nirvo

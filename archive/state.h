@@ -1,0 +1,146 @@
+// Program-wide state of the archive manager: the blocks of the current task,
+// the file names, the table of objects in use, the archive index and the
+// observer table, with the values the main program hands to the tasks, all
+// of fixed capacity and held in one object.
+#pragma once
+#include <string>
+
+#include "records.h"
+#include "table.h"
+#include "text.h"
+
+namespace nirvo {
+
+inline constexpr int maxStars = 2000;     // stars of an archive index
+inline constexpr int maxObservers = 999;  // observer numbers of an observer triple
+inline constexpr int maxObjects = 5000;   // table-of-objects lines kept in memory
+
+using tab::Mat;
+using tab::Vec;
+using Word4 = rec::Text<4>;
+using Name12 = rec::Text<12>;
+using Values = Vec<float, 7>;  // the seven standard values of a star
+
+// File numbers of the program's files.
+namespace unit {
+inline constexpr int keyboard = 5;
+inline constexpr int screen = 6;
+inline constexpr int ctl = 1;       // control-record file
+inline constexpr int archive = 2;   // archive of the task
+inline constexpr int output = 3;    // output file
+inline constexpr int table = 4;     // table of objects named by the first control record
+inline constexpr int observer = 8;  // observer table "observer"
+inline constexpr int newTable = 9;  // new table of objects of a content task with CHAN
+}  // namespace unit
+
+// The current task and its selection.
+struct cc {
+    double od = 0;   // lower reduced-HJD limit
+    double do_ = 0;  // upper reduced-HJD limit (`do` is a keyword of the language)
+    int klic = 0;    // regime
+    int in = 0;      // archive-name flag, then the archive's file number
+    int out = 0;     // output-name flag, then the output's file number
+    int in2 = 0;     // selection field; nonzero switches the selection on
+    Vec<Word4, 5> jmeno{};  // star field (words 1-3), words 4-5 set by the copy
+    int kb = 0;      // colour of a single-colour listing; always 0
+    int kap = 0;     // 1: absolute-photometry nights only
+    int kcs = 0;     // 1: colour-system nights only
+    int kq = 0;      // smallest accepted quality digit
+    int kobs = 0;    // accepted observatory number, 0 all
+    int konec = 0;   // count returned by the structure test
+    int iq = 0, iap = 0, ics = 0, iex = 0, iobs = 0;  // digits of the last decoded night code
+    int notab = 0;   // table layout: 0 three-digit, otherwise four-digit
+};
+
+// File names and passband count.
+struct ct {
+    Name12 inp;                // archive
+    Name12 inp1;               // new table of objects of a task with CHAN
+    Name12 outp{"NIRVO.OUT"};  // output file
+    int ncol = 3;              // passband count
+};
+
+struct syst {
+    int msys = 3;  // colour-system variant: 3 UBV or uvby, 1 BVR or UBVR
+};
+
+struct tabst {
+    int intab = unit::table;  // file number of the table of objects in use
+};
+
+// The index of the archive in use.
+struct c1 {
+    Vec<Word4, 6> nazev{};  // text words of the summary and star index records
+    int id = 0;             // archive kind: -1 all-sky, -2 differential
+    int nhv = 0;            // stars in the index; 0 without summary or after a failed test
+    int nm = 0;             // data records of the sorted part
+    double hjdmin = 0, hjdmax = 0;  // smallest and largest reduced HJD
+    Vec<int, maxStars> hd{};        // HD number of each star
+    Vec<double, maxStars> d1{}, d2{};  // reduced HJD of its first and last record
+    Vec<int, maxStars> nm1{};       // its first record number in the sorted part
+    Vec<int, maxStars> nm2{};       // its number of records
+    Vec<rec::Mark, maxStars> at{};  // read position of its first record in the archive
+};
+
+// The observer table.
+struct co {
+    int nor = 0;  // observer number of the last line read; 0 not loaded
+    // Observer codes by observer number; a number without an entry prints blanks.
+    Vec<Word4, maxObservers> obsr{};
+};
+
+// The table of objects in use, kept in memory from its first line: what a
+// lookup reads from each line, and an index by HD number.  Lines beyond the
+// capacity, or from an unreadable line on, are read from the file itself.
+struct Objects {
+    bool loaded = false;         // the lines below are those of the table in use
+    int layout = 0;              // the layout they were read with (notab)
+    int lines = 0;               // lines kept
+    Vec<int, maxObjects> hd{};
+    Mat<float, 4, maxObjects> val{};  // V and the three colour indices
+    Vec<Name12, maxObjects> name{};
+    Vec<int, maxObjects> byHd{};  // line numbers in ascending HD order, the first line of an HD first
+    bool rest = false;            // the file goes on after the lines kept
+    rec::Mark restAt;             // position of the first line not kept
+};
+
+// Read positions of the sorted part's lines kept by the structure test: the
+// position before every stride-th line, the stride doubled when the table is full.
+struct Checkpoints {
+    static constexpr int capacity = 16384;
+    int stride = 1;
+    int n = 0;
+    Vec<rec::Mark, capacity> at{};  // at(c): before line (c - 1) * stride + 1
+};
+
+struct State {
+    nirvo::cc cc;
+    nirvo::ct ct;
+    nirvo::syst syst;
+    nirvo::tabst tabst;
+    nirvo::c1 c1;
+    nirvo::co co;
+    Objects objects;
+    Checkpoints lines;
+
+    // Values of the main program handed to the tasks.
+    double p = 0;      // days per mean
+    int jhd = 0;       // HD number of the star to list, 0 all stars
+    Values v{};        // standard values of that star
+    double per = 0;    // ephemeris period, 0 no phases
+    double t0 = 0;     // ephemeris epoch
+    Vec<int, 10> izt{};  // object-type flags of a content task with CHAN
+};
+
+// A name of three 4-character words as one 12-character name, and back.
+template <int N>
+Name12 joined(const Vec<Word4, N>& w) {
+    std::string n;
+    for (int i = 1; i <= 3; ++i) n += w(i).view();
+    return Name12(n);
+}
+Vec<Word4, 3> split(const Name12& name);
+// The star field's words 1-3 set to a name.
+void setStarName(cc& c, const Name12& name);
+
+}  // namespace nirvo

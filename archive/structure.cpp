@@ -1,0 +1,104 @@
+#include "structure.h"
+
+namespace nirvo {
+
+namespace {
+
+const rec::Format summary("(I5,I7,I10,2F12.4,6A4)");
+const rec::Format index("(I7,2F12.4,2I8,6A4)");
+const rec::Format disagreement("(/5X,'Error in archive ',A12,' - disagreement in number     of data :',2I10//)");
+const rec::Format unsorted("(/' Sorted part of archive  ',A12,' is followed by ',I7,' not sorted data'//)");
+const rec::Format tooManyStars("(/5X,'Error in archive ',A12,' - more than 2000 stars in the index :',I10//)");
+const rec::Format missingStars("(/5X,'Error in archive ',A12,' - disagreement in number     of stars :',2I10//)");
+const rec::Format outsideData("(/5X,'Error in archive ',A12,' - index outside the sorted part, star',I8//)");
+
+// Keeps the position before line i of the sorted part when it is due.
+void checkpoint(Checkpoints& c, rec::Files& io, int u, int i) {
+    if ((i - 1) % c.stride != 0) return;
+    if (c.n == Checkpoints::capacity) {
+        for (int k = 1; k <= c.n / 2; ++k) c.at(k) = c.at(2 * k - 1);
+        c.n /= 2;
+        c.stride *= 2;
+        if ((i - 1) % c.stride != 0) return;
+    }
+    c.at(++c.n) = io.mark(u);
+}
+
+// The position before line i of the sorted part, from the nearest checkpoint.
+rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
+    const Checkpoints& c = s.lines;
+    int k = (i - 1) / c.stride;
+    io.restore(u, c.at(k + 1));
+    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, summary, {});
+    return io.mark(u);
+}
+
+// A failed test: message, no stars, archive at its first line.
+int fail(State& s, rec::Files& io, int in, const rec::Format& f, rec::Items items) {
+    s.c1.nhv = 0;
+    io.write(unit::screen, f, items);
+    io.rewind(in);
+    return 1;
+}
+
+}  // namespace
+
+int test(State& s, rec::Files& io, int in, int& konec) {
+    c1& x = s.c1;
+    konec = 0;
+    x.nhv = 0;
+    s.lines = {};
+    int kind = 0;
+    while (true) {
+        checkpoint(s.lines, io, in, konec + 1);
+        if (!io.readOrEnd(in, summary, {kind})) {
+            for (int w = 1; w <= 5; ++w) x.nazev(w) = Word4("****");
+            io.rewind(in);
+            return 0;
+        }
+        if (kind < 0) break;
+        ++konec;
+    }
+    int words = s.ct.ncol + 2;
+    io.backspace(in);
+    io.read(in, summary, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
+    if (konec != x.nm) return fail(s, io, in, disagreement, {s.ct.inp, konec, x.nm});
+    if (x.nhv > maxStars) return fail(s, io, in, tooManyStars, {s.ct.inp, x.nhv});
+    int stars = 0;
+    while (stars < x.nhv) {
+        int j = stars + 1;
+        if (!io.readOrEnd(in, index,
+                          {x.hd(j), x.d1(j), x.d2(j), x.nm1(j), x.nm2(j), rec::Item::range(x.nazev.at(1), words)}))
+            break;
+        stars = j;
+    }
+    if (stars != x.nhv) return fail(s, io, in, missingStars, {s.ct.inp, stars, x.nhv});
+    konec = 0;
+    while (io.readOrEnd(in, summary, {})) ++konec;
+    for (int j = 1; j <= x.nhv; ++j) {
+        if (x.nm2(j) < 0 || (x.nm2(j) > 0 && (x.nm1(j) < 1 || x.nm1(j) > x.nm - x.nm2(j) + 1)))
+            return fail(s, io, in, outsideData, {s.ct.inp, x.hd(j)});
+        x.at(j) = x.nm2(j) > 0 ? lineAt(s, io, in, x.nm1(j)) : rec::Mark{};
+    }
+    if (konec > 0) io.write(unit::screen, unsorted, {s.ct.inp, konec});
+    io.rewind(in);
+    return 0;
+}
+
+int k9k(State& s, int k, double hjd) {
+    cc& c = s.cc;
+    if (c.od > hjd) return 1;
+    if (hjd > c.do_) return 2;
+    c.iq = k % 10;
+    c.iap = k / 10 % 10;
+    c.ics = k / 100 % 10;
+    c.iex = k / 1000 % 10;
+    c.iobs = k / 10000;
+    if (c.in2 == 0) return 0;
+    if (c.iq < c.kq || c.iap < c.kap || (c.kobs != 0 && c.kobs != c.iobs) || c.ics < c.kcs) return 1;
+    return 0;
+}
+
+void seekStar(State& s, rec::Files& io, int j) { io.restore(s.cc.in, s.c1.at(j)); }
+
+}  // namespace nirvo
