@@ -1,0 +1,3 @@
+#include "eso.h"
+
+int main(int argc, char** argv) { return rec::run("esoimport", eso::program, argc, argv); }

@@ -1,0 +1,326 @@
+// esoimport end to end: the dialogue, both modes of conversion, the fatal
+// error lines, the faults of bad raw files and tables, and the nights
+// reduced by korta.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "reduce.h"
+#include "runner.h"
+
+namespace {
+
+using testrun::Dir;
+using Lines = std::vector<std::string>;
+
+std::string fmt(const char* f, auto... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, f, v...);
+    return b;
+}
+
+// The two lines of a measurement: day fraction (six columns as written),
+// integration time, object name, flag; filter letter and counts.
+Lines measurement(const char* f, int t, const char* name, char flag, char filter, const char* counts) {
+    return {fmt("%11s%6s%23s%3d  %-8s %c", "obs.  1998", f, "", t, name, flag),
+            fmt("    %c     %8s", filter, counts)};
+}
+Lines star(const char* f, int t, const char* name, char filter, const char* counts) {
+    return measurement(f, t, name, '*', filter, counts);
+}
+Lines sky(const char* f, int t, char filter, const char* counts) { return measurement(f, t, "SKY", 'B', filter, counts); }
+
+Lines raw(const std::vector<Lines>& measurements) {
+    Lines all = {"ESO 0.5-m uvby  La Silla  5/6 March 1998"};
+    for (const Lines& m : measurements) all.insert(all.end(), m.begin(), m.end());
+    return all;
+}
+
+const Lines tabCon = {"HD 12345       5", "HD 999         7", "HD 12345      12", "ZERO           0",
+                      "TOOWIDE    10000", "ALSO         12", "OTHER        13"};
+
+// Two data sequences: HD 12345 with the filters in the order b y v u (sky
+// u v y b), HD 999 in the order y b u v.
+const Lines sequences = raw({
+    star(".51230", 10, "HD 12345", 'b', "250000"),
+    star(".51245", 10, "HD 12345", 'y', "300000"),
+    star(".51260", 10, "HD 12345", 'v', "150000"),
+    star(".51275", 10, "HD 12345", 'u', "60000"),
+    sky(".51290", 10, 'u', "2000"),
+    sky(".51305", 10, 'v', "3000"),
+    sky(".51320", 10, 'y', "5000"),
+    sky(".51335", 10, 'b', "4000"),
+    star(".52000", 20, "HD 999", 'y', "1000000"),
+    star(".52025", 20, "HD 999", 'b', "800000"),
+    star(".52050", 20, "HD 999", 'u', "100000"),
+    star(".52075", 20, "HD 999", 'v', "400000"),
+    sky(".52100", 20, 'y', "10000"),
+    sky(".52125", 20, 'b', "8000"),
+    sky(".52150", 20, 'u', "4000"),
+    sky(".52175", 20, 'v', "6000"),
+});
+
+const Lines header = {"Night 25/98  ESO 0.5-m uvby OBSERVER", "clear sky, some wind                    ",
+                      " 5.  3 1998 412"};
+const std::string headerAnswers = "25/98\nOBSERVER\nclear sky, some wind\n5 3 1998\n";
+
+// Each rate: counts / t corrected for the dead time 5.8e-8 s (x = r exp(-t r)
+// solved for r), star less sky; each time: (f - t/2 s) in hours + 8.
+const Lines sequenceRecords = {
+    "1   5 20 17  50.6800   29552.3", "2   5 20 17  37.7200   24636.3", "3   5 20 18  16.6000    5802.1",
+    "4   5 20 18   3.6400   14713.1", "1   7 20 28  38.0000   49645.6", "2   7 20 28  59.6000   39693.1",
+    "3   7 20 29  21.2000    4801.4", "4   7 20 29  42.8000   19723.2",
+};
+
+const Lines objects = {reduce::object(5, 7, -30, 12345, "STAR FIVE"), reduce::object(7, 8, -20, 999, "STAR SEVEN")};
+
+Lines plus(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
+    Dir dir("eso-sequence");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw1", sequences);
+    // The second raw file ends after six measurements of its group.
+    dir.put("raw2", raw({star(".61230", 10, "HD 12345", 'b', "250000"), star(".61245", 10, "HD 12345", 'y', "300000"),
+                         star(".61260", 10, "HD 12345", 'v', "150000"), star(".61275", 10, "HD 12345", 'u', "60000"),
+                         sky(".61290", 10, 'u', "2000"), sky(".61305", 10, 'v', "3000")}));
+    auto r = dir.run(ESOIMPORT, "1\n0\nraw1\nnight1\n" + headerAnswers + "Y\nraw2\nnight2\n26/98\nOBS\n\n6,3,1998\nn\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
+    EXPECT_EQ(dir.lines("night2"),
+              (Lines{"Night 26/98  ESO 0.5-m uvby OBS     ", std::string(40, ' '), " 6.  3 1998 412", "    0"}));
+    const std::string first = "ESO 0.5-m uvby  La Silla  5/6 March 1998" + std::string(40, ' ');
+    const Lines night = {"  Input file of ESO 0.5-m data?",
+                         " Output KORTA data file?",
+                         first,
+                         " Night No.? (max. 6 characters, e.g.: 25/92)",
+                         " Observer? (max. 8 characters)"};
+    const Lines rest = {" Comments on quality, weather etc. (max. 40 characters!)",
+                        " <                                     >",
+                        " Date of the beginning of the night (day, month, year)?"};
+    Lines console = {"  The photomultiplier used (1 - EMI, 2 - HAMA):", "  Mode of the transformation? (0 or 1):"};
+    console = plus(plus(plus(console, night), {"Night 25/98  ESO 0.5-m uvby OBSERVER"}), rest);
+    console = plus(plus(plus(plus(console, {" Next file to be transformed? (y/n)"}), night),
+                        {"Night 26/98  ESO 0.5-m uvby OBS     "}),
+                   rest);
+    console = plus(console, {" Warning: the raw file ends inside a data sequence at GJD =  0.61305, its measurements "
+                             "left out",
+                             " Next file to be transformed? (y/n)", "STOP 7"});
+    EXPECT_EQ(testrun::split(r.console), console);
+
+    reduce::Reduced k = reduce::reduce(dir, "night1", 4, -1, objects);
+    EXPECT_EQ(k.run.status, 7) << k.run.errors;
+    EXPECT_FALSE(k.listing.empty());
+    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+}
+
+TEST(Esoimport, TubeAskedAgainUntilOneOrTwo) {
+    Dir dir("eso-tube");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", Lines(sequences.begin(), sequences.begin() + 17));
+    auto r = dir.run(ESOIMPORT, "3\n0\n2\n0\nraw\nnight\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    Lines console = testrun::split(r.console);
+    ASSERT_GE(console.size(), 4u);
+    EXPECT_EQ(Lines(console.begin(), console.begin() + 5),
+              (Lines{"  The photomultiplier used (1 - EMI, 2 - HAMA):",
+                     " Error: 3-unvalid tube specification (must be 1/2)",
+                     "  The photomultiplier used (1 - EMI, 2 - HAMA):",
+                     " Error: 0-unvalid tube specification (must be 1/2)",
+                     "  The photomultiplier used (1 - EMI, 2 - HAMA):"}));
+    // The dead time of the second tube, 7.7e-8 s.
+    EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 20 17  50.6800   29569.5", "2   5 20 17  37.7200   24648.3",
+                                                "3   5 20 18  16.6000    5802.8", "4   5 20 18   3.6400   14717.3",
+                                                "    0"}));
+}
+
+TEST(Esoimport, SingleMeasurementsWithSkyReadings) {
+    Dir dir("eso-single");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", raw({star(".61000", 10, "HD 12345", 'y', "300000"), star(".61010", 10, "HD 12345", 'b', "250000"),
+                        star(".61020", 10, "HD 12345", 'u', "60000"), star(".61030", 10, "HD 12345", 'v', "150000"),
+                        sky(".61040", 10, 'y', "5000"), sky(".61050", 10, 'b', "4000"), sky(".61060", 10, 'u', "2000"),
+                        sky(".61070", 10, 'v', "3000")}));
+    auto r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    // Uncorrected rates; sky readings with running number -1.
+    EXPECT_EQ(dir.lines("night"),
+              plus(header, {"1   5 22 38  19.0000   30000.0", "2   5 22 38  27.6400   25000.0",
+                            "3   5 22 38  36.2800    6000.0", "4   5 22 38  44.9200   15000.0",
+                            "1  -1 22 38  53.5600     500.0", "2  -1 22 39   2.2000     400.0",
+                            "3  -1 22 39  10.8400     200.0", "4  -1 22 39  19.4800     300.0", "    0"}));
+    reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
+    EXPECT_EQ(k.run.status, 7) << k.run.errors;
+    EXPECT_FALSE(k.listing.empty());
+    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+}
+
+TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
+    Dir dir("eso-limits");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", raw({star(".62000", 1, "HD 12345", 'y', "500000"), sky(".62010", 1, 'y', "500000.1"),
+                        star(".62020", 1, "HD 12345", 'b', "1.5E+08"), star(".62030", 2, "HD 12345", 'u', "8.0E+07"),
+                        star(".62040", 1, "HD 12345", 'v', "1.0E+12")}));
+    auto r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 22 52  47.5000  500000.0", "1  -1 22 52  56.1400  500000.1",
+                                                "2   5 22 53   4.7800150000000.", "3   5 22 53  12.920040000000.0",
+                                                "    0"}));
+    const std::string console = r.console;
+    const std::string warning = "  !!!  Counts above the accepted limit  !!!\n";
+    EXPECT_EQ(console.find(" Warning: Star:HD 12345GJD=  0.62000y-filter:"), std::string::npos);
+    EXPECT_NE(console.find(" Warning: Star:SKY     GJD=  0.62010y-filter:\n" + warning), std::string::npos);
+    EXPECT_NE(console.find(" Warning: Star:HD 12345GJD=  0.62020b-filter:\n" + warning), std::string::npos);
+    EXPECT_NE(console.find(" Error: count rate too large for the record at GJD =  0.62040, left out\n"),
+              std::string::npos);
+}
+
+TEST(Esoimport, IntegrationTimeOfZeroLeavesTheMeasurementOut) {
+    Dir dir("eso-zero-time");
+    dir.put("TAB.CON", tabCon);
+    // Mode 1: the measurement; mode 0: its whole data sequence.
+    dir.put("raw1", raw({star(".61000", 0, "HD 12345", 'y', "300000"), star(".61010", 10, "HD 12345", 'b', "250000")}));
+    Lines second = sequences;
+    second[2 * 6 + 1] = fmt("%11s%6s%23s%3d  %-8s %c", "", ".51305", "", -5, "SKY", 'B');
+    dir.put("raw0", second);
+    auto r = dir.run(ESOIMPORT, "1\n1\nraw1\nnight1\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night1"), plus(header, {"2   5 22 38  27.6400   25000.0", "    0"}));
+    EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.61000, left out\n"), std::string::npos);
+    r = dir.run(ESOIMPORT, "1\n0\nraw0\nnight0\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night0"), plus(plus(header, Lines(sequenceRecords.begin() + 4, sequenceRecords.end())),
+                                        {"    0"}));
+    EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.51305, its data sequence left out\n"),
+              std::string::npos);
+}
+
+struct Fatal {
+    const char* what;
+    int mode;
+    Lines measurements;  // after the raw file's first line
+    Lines written;       // after the night header
+};
+
+std::vector<Fatal> fatals() {
+    Lines group = Lines(sequences.begin() + 1, sequences.begin() + 17);
+    auto with = [&](int at, const Lines& m) {
+        Lines g = group;
+        g[2 * at] = m[0];
+        g[2 * at + 1] = m[1];
+        return g;
+    };
+    const std::string sequence = " Error in data sequence at GJD =  0.51275";
+    return {
+        {"upper-case filter", 1, star(".51230", 10, "HD 12345", 'Y', "250000"),
+         {" Error: Undifined filter at GJD=  0.51230"}},
+        {"short second line", 1, {star(".51230", 10, "HD 12345", 'y', "250000")[0], "    "},
+         {" Error: Undifined filter at GJD=  0.51230"}},
+        {"object not in the table", 1, star(".51230", 10, "HD 1234", 'y', "250000"),
+         {" Error: Star HD 1234  is missing in table of objects"}},
+        {"running number 0 in the table", 1, star(".51230", 10, "ZERO", 'y', "250000"),
+         {" Error: Star ZERO     is missing in table of objects"}},
+        {"running number too wide for its field", 0, with(0, star(".51230", 10, "TOOWIDE", 'b', "250000")),
+         {" Error: Star TOOWIDE  is missing in table of objects"}},
+        {"star/sky flag", 1, measurement(".51230", 10, "HD 12345", 'S', 'y', "250000"),
+         {" ERROR: undifined star/sky parameter at GJD: 0.51230"}},
+        {"sky among the stars", 0, with(3, sky(".51275", 10, 'u', "60000")), {sequence}},
+        {"star among the skies", 0, with(4, star(".51290", 10, "HD 12345", 'u', "2000")),
+         {" Error in data sequence at GJD =  0.51290"}},
+        {"running numbers 12 12 12 13", 0,
+         plus(plus(Lines(group.begin(), group.begin() + 6), star(".51275", 10, "OTHER", 'u', "60000")),
+              Lines(group.begin() + 8, group.end())),
+         {sequence}},
+        {"a filter twice among the stars", 0, with(3, star(".51275", 10, "HD 12345", 'y', "60000")), {sequence}},
+        {"a filter twice among the skies", 0, with(7, sky(".51335", 10, 'u', "4000")),
+         {" Error in data sequence at GJD =  0.51335"}},
+        {"mode 5", 5, group, {" Error: 5-unvalid mode specification (must be 0/1)"}},
+    };
+}
+
+TEST(Esoimport, FatalErrorsEndTheNightWithTheirLine) {
+    for (const Fatal& c : fatals()) {
+        SCOPED_TRACE(c.what);
+        Dir dir("eso-fatal");
+        dir.put("TAB.CON", tabCon);
+        dir.put("raw", raw({c.measurements}));
+        auto r = dir.run(ESOIMPORT, "1\n" + std::to_string(c.mode) + "\nraw\nnight\n" + headerAnswers + "n\n");
+        EXPECT_EQ(r.status, 13) << r.errors;
+        Lines console = testrun::split(r.console);
+        ASSERT_GE(console.size(), 2u);
+        EXPECT_EQ(console[console.size() - 2], c.written.back());
+        EXPECT_EQ(console.back(), "STOP 13");
+        EXPECT_EQ(dir.lines("night"), plus(header, c.written));
+    }
+}
+
+TEST(Esoimport, KortaStopsOnTheErrorLineNamingFileAndLine) {
+    Dir dir("eso-error-line");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", raw({star(".51230", 10, "HD 12345", 'y', "250000"), star(".51240", 10, "HD 1", 'b', "250000")}));
+    auto r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 13);
+    ASSERT_EQ(dir.lines("night").size(), 5u);
+    reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
+    EXPECT_EQ(k.run.status, 2);
+    EXPECT_NE(k.run.errors.find("night"), std::string::npos) << k.run.errors;
+    EXPECT_NE(k.run.errors.find("line 5"), std::string::npos) << k.run.errors;
+}
+
+TEST(Esoimport, TableOfMoreThanTwoHundredEntriesStops) {
+    Dir dir("eso-table-full");
+    Lines table;
+    for (int i = 1; i <= 201; ++i) table.push_back(fmt("STAR%-4d%8d", i, i));
+    dir.put("TAB.CON", table);
+    dir.put("raw", sequences);
+    auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 13);
+    EXPECT_NE(r.console.find(" Error: TAB.CON holds more than 200 objects\nSTOP 13\n"), std::string::npos);
+    EXPECT_FALSE(dir.exists("night"));
+    table.pop_back();
+    dir.put("TAB.CON", table);
+    r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 13);  // 200 entries are read; HD 12345 is not among them
+    EXPECT_EQ(dir.lines("night").back(), " Error: Star HD 12345 is missing in table of objects");
+}
+
+TEST(Esoimport, FilesAndUnreadableInput) {
+    Dir dir("eso-files");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", sequences);
+    dir.put("night", {"an existing file"});
+    // An existing output file is not overwritten.
+    auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    EXPECT_EQ(dir.lines("night"), Lines{"an existing file"});
+    // A missing raw file.
+    r = dir.run(ESOIMPORT, "1\n0\nnone\nnew\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("none"), std::string::npos) << r.errors;
+    // Counts that are not a number: the read diagnostic names the raw line.
+    Lines bad = sequences;
+    bad[4] = "    y     12x45678";
+    dir.put("bad", bad);
+    r = dir.run(ESOIMPORT, "1\n0\nbad\nnight2\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("line 5"), std::string::npos) << r.errors;
+    // An empty raw file has no first line to show; the answers end early.
+    dir.put("empty", {});
+    r = dir.run(ESOIMPORT, "1\n0\nempty\nnight3\n");
+    EXPECT_EQ(r.status, 2);
+    r = dir.run(ESOIMPORT, "1\n0\nraw\nnight4\n25/98\n");
+    EXPECT_EQ(r.status, 2);
+    // Without TAB.CON.
+    std::remove(dir.file("TAB.CON").c_str());
+    r = dir.run(ESOIMPORT, "1\n0\nraw\nnight5\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("TAB.CON"), std::string::npos) << r.errors;
+}
+
+}  // namespace
