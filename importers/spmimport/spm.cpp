@@ -1,0 +1,133 @@
+#include "spm.h"
+
+#include <cstdlib>
+
+#include "console.h"
+#include "deadtime.h"
+#include "header.h"
+#include "observations.h"
+#include "table.h"
+#include "timerate.h"
+
+namespace spm {
+
+namespace {
+
+// One measurement line.
+struct Line {
+    int h = 0, m = 0, s = 0;
+    int n = 0;  // running number, negative for the sky
+    rec::Text<1> flag;
+    int filter = 0;
+    int t = 0;  // integration time, whole seconds
+    double counts = 0.0;
+    double unused = 0.0;
+};
+
+struct Run {
+    const Release* release = nullptr;
+    double dtc = 0.0;  // dead-time coefficient, counts per second
+    Line l;
+};
+
+// Factors of sky-flagged measurements, by passband.
+const tab::Vec<double, 3> skyFactor{{0.06984, 0.06862, 0.06422}};
+
+const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.3)");
+
+// The high voltage, and a new dead-time coefficient when it is negative.
+void voltage(rec::Files& io, Run& r, imp::Night& night) {
+    static const rec::Format tooLong("(' The high voltage has at most 4 digits')");
+    static const rec::Format negative("(' The dead-time coefficient must not be negative')");
+    int vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
+    while (std::abs(vn) > 9999) {
+        io.write(imp::screen, tooLong, {});
+        vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
+    }
+    if (vn < 0) {
+        double dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
+        while (dtc < 0.0) {
+            io.write(imp::screen, negative, {});
+            dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
+        }
+        r.dtc = dtc;
+        vn = -vn;
+    }
+    night.voltage = vn;
+}
+
+// Reads the next line that is not a comment; false at the end of the raw file.
+bool next(rec::Files& io, Run& r) {
+    static const rec::Format marks("(A1,36X,A1)");
+    static const rec::Format dash("(8X,3I2,6X,I4,4X,A1,21X,I2,4X,I3,F10.0,F7.2)");
+    static const rec::Format other("(8X,3I2,6X,I4,4X,A1,20X,I2,4X,I3,F10.0,F7.2)");
+    static const rec::Format single("(8X,3I2,5X,I4,3X,A1,17X,I2,4X,I3,F10.0,F7.2)");
+    rec::Text<1> first, column38;
+    do {
+        if (!io.readOrEnd(imp::rawFile, marks, {first, column38})) return false;
+    } while (first.c[0] == r.release->comment);
+    io.backspace(imp::rawFile);
+    const rec::Format& layout = !r.release->chosenByColumn38 ? single : column38.c[0] == '-' ? dash : other;
+    Line& l = r.l;
+    io.read(imp::rawFile, layout, {l.h, l.m, l.s, l.n, l.flag, l.filter, l.t, l.counts, l.unused});
+    return true;
+}
+
+void convert(rec::Files& io, Run& r) {
+    static const rec::Format unexpected("(' Unexpected filter No.',I3,' at time ',3I2,'and deflection ',F10.4)");
+    const Line& l = r.l;
+    if (l.filter < 1 || l.filter > 3) {
+        io.write(imp::nightFile, unexpected, {l.filter, l.h, l.m, l.s, l.counts});
+        return;
+    }
+    int p = 4 - l.filter;
+    imp::Clock c{l.h, l.m, l.s + 0.5 * l.t};
+    double rate = 0.0;
+    if (l.n == 0) return imp::leftOut(io, " Error: running number 0", p, l.n, c);
+    if (!imp::countRate(l.counts, l.t, rate)) return imp::leftOut(io, " Error: integration time 0 or below", p, l.n, c);
+    if (!dtime::dead(rate, r.dtc))
+        return imp::leftOut(io, " Error: count rate beyond the dead-time correction", p, l.n, c);
+    if (l.flag.c[0] == 'B') rate *= skyFactor(p);
+    if (!record.write(io, imp::nightFile, p, l.n, c, rate))
+        imp::leftOut(io, " Error: count rate too large for the record", p, l.n, c);
+}
+
+void night(rec::Files& io, Run& r) {
+    static const rec::Format title("('Night ',A6,' SPM 0.84-m UBV ',A8,1X,'VN ',I4,'V',1X)");
+    static const rec::Format parameters(
+        "(F3.0,I3,I5,' 330',8X,' -420.',/,'-7.6975556',21X,'31.',7X,'2.6',18X,'7.0',5X,'SanPedro')");
+    imp::ask(io, r.release->banner);
+    imp::openFiles(io, "Input file of San Pedro Martir data?");
+    imp::Night answers;
+    imp::nightHeader(io,
+                     {&title, true, imp::commentSquare, "Date of the beginning of night (day-month-year)?",
+                      &parameters, [&r](rec::Files& f, imp::Night& n) { voltage(f, r, n); }, {}},
+                     answers);
+    while (next(io, r)) convert(io, r);
+    imp::endNight(io);
+    io.close(imp::rawFile);
+    io.close(imp::nightFile);
+}
+
+}  // namespace
+
+void program(rec::Files& io, const Release& release) {
+    Run r;
+    r.release = &release;
+    r.dtc = release.deadTime;
+    do night(io, r);
+    while (imp::askInteger(io, "Another night? Write 1;  Stop? Write 0") != 0);
+    rec::stop(7);
+}
+
+void release3(rec::Files& io) {
+    static const Release r{"Creating KORTA type B data  Rel. 3  June 8, 2002", 1.0e-55, 'c', true};
+    program(io, r);
+}
+
+void release1(rec::Files& io) {
+    static const Release r{"Creating KORTA type B data  Rel. 1.1 May 8, 2002", 5.0e-8, 'C', false};
+    program(io, r);
+}
+
+}  // namespace spm

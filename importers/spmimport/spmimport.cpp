@@ -1,0 +1,3 @@
+#include "spm.h"
+
+int main(int argc, char** argv) { return rec::run("spmimport", spm::release3, argc, argv); }

@@ -1,0 +1,3 @@
+#include "spm.h"
+
+int main(int argc, char** argv) { return rec::run("spmimport1", spm::release1, argc, argv); }
