@@ -151,9 +151,9 @@ bool task(State& s, rec::Files& io, Run& run) {
 
     Name12 previous = s.ct.outp;
     if (c.out != 0) io.read(unit::ctl, nameLine, {s.ct.outp});
-    if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
     // Writing the output would destroy the archive it is read from.
     if (s.ct.outp.trimmed() == s.ct.inp.trimmed()) {
+        if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
         io.write(unit::screen, sameFile, {s.ct.outp});
         s.ct.outp = previous;
         io.close(unit::archive);
@@ -162,6 +162,7 @@ bool task(State& s, rec::Files& io, Run& run) {
     openOutput(s, io);
     io.write(c.out, banner, {});
     if (c.klic == 2) io.rewind(c.out);
+    if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
 
     if (c.do_ == 0) c.do_ = noUpperLimit;
     if (s.ct.inp != run.inp0) {

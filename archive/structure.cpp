@@ -35,8 +35,8 @@ rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
 
 // A failed test: message, no stars, archive at its first line.
 int fail(State& s, rec::Files& io, int in, const rec::Format& f, rec::Items items) {
-    s.c1.nhv = 0;
     io.write(unit::screen, f, items);
+    s.c1.nhv = 0;
     io.rewind(in);
     return 1;
 }

@@ -1,29 +1,338 @@
 // nirvo end to end: the console dialogue, the first control record, the
-// task records of every regime, the output file and the archive test.
+// task records of every regime, the output file, the star of a listing and
+// the archive test that runs before a task.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "runner.h"
 
 namespace {
 
+using namespace nirvotest;
 using testrun::Dir;
-using Lines = std::vector<std::string>;
 
-Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
+const Lines start = {" Input file of control records?", " ctl         ", " Number of colours processed :           3",
+                     " Input table of objects (standard values) : table       "};
+const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
 
-TEST(NirvoFrame, OnlyTheFirstControlRecordEndsWithRegimeZero) {
-    Dir dir("nirvo-first-only");
-    dir.put("ctl", {"0   3    3table"});
-    dir.put("table", {"  1 1 2000  1  2  3 +10  0  0  8.000  0.500  0.100  0.000       123STAR ONE    "});
-    auto r = dir.run(NIRVO, "ctl\n");
-    ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(consoleOf(r), (Lines{" Input file of control records?", " ctl         ",
+Lines after(Lines head, const Lines& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+Lines endOfRun(int regime) {
+    return {" Non-existing regime" + col(regime, 2) + " asked for, terminating!"};
+}
+
+// A directory with the table "table" and the control records given.
+struct Task {
+    Dir dir;
+    explicit Task(const char* label, const Lines& ctl) : dir(label) {
+        dir.put("table", twoStars());
+        dir.put("ctl", ctl);
+    }
+    testrun::Result go() const { return dir.run(NIRVO, "ctl\n"); }
+};
+
+TEST(NirvoStart, FirstControlRecordAndItsDefaults) {
+    struct Case {
+        const char* what;
+        std::string first;
+        std::string tableFile;
+        Lines console;  // after the control file's name
+    };
+    const std::string three = " Number of colours processed :           3";
+    const std::string four = " Number of colours processed :           4";
+    const Case cases[] = {
+        {"named table", "0   3    3table", "table",
+         {three, " Input table of objects (standard values) : table       "}},
+        {"all defaults", "0", "ubv.tab", {three, " Input table of objects (standard values) : ubv.tab     "}},
+        {"four passbands: the uvby table", "1   4    0", "uvby.TAB",
+         {four, " Input table of objects (standard values) : uvby.TAB    "}},
+        {"variant 1, passbands 0", "0   0    1t.tab", "t.tab",
+         {three, " Input table of objects (standard values) : t.tab       "}},
+        {"five passbands", "0   5    3table", "table",
+         {" Number of colours    5 cannot be processed (only 3 or 4), terminating!"}},
+        {"variant 2", "0   4    2table", "table",
+         {" Colour-system variant    2 cannot be processed (only 1 or 3), terminating!"}},
+        {"negative variant", "0   3   -1table", "table",
+         {" Colour-system variant   -1 cannot be processed (only 1 or 3), terminating!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("nirvo-first");
+        dir.put(c.tableFile, twoStars());
+        dir.put("ctl", {c.first});
+        auto r = dir.run(NIRVO, "ctl\n");
+        EXPECT_EQ(r.status, 0) << r.errors;
+        Lines console = after({" Input file of control records?", " ctl         "}, c.console);
+        if (c.console.size() == 2) console.push_back(endOfRun(0)[0]);
+        EXPECT_EQ(consoleOf(r), console);
+        EXPECT_EQ(r.errors, "");
+        EXPECT_FALSE(dir.exists("NIRVO.OUT"));
+    }
+}
+
+TEST(NirvoStart, OnlyTwelveCharactersOfTheAnswerNameTheControlFile) {
+    Dir dir("nirvo-long-answer");
+    dir.put("table", twoStars());
+    dir.put("control.file", {"0   3    3table"});
+    auto r = dir.run(NIRVO, "control.fileXYZ\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(consoleOf(r), (Lines{" Input file of control records?", " control.file",
                                    " Number of colours processed :           3",
-                                   " Input table of objects (standard values) : table       ",
-                                   " Non-existing regime 0 asked for, terminating!"}));
+                                   " Input table of objects (standard values) : table       ", endOfRun(0)[0]}));
+}
+
+TEST(NirvoRegimes, StopsAndTheirMessages) {
+    struct Case {
+        const char* what;
+        std::string record;
+        int status;
+        Lines console;
+    };
+    // The name-line flags are set, but no name line follows: these regimes stop first.
+    const Case cases[] = {
+        {"regime 0", "    0    1    1", 777 % 256, {"STOP 777"}},
+        {"sorting", "    1    1    1", 1,
+         {" Regime 1 (sorting the archives) is no longer provided.", " Use the program MIRDALEN", "STOP 1"}},
+        {"bin to ASCII", "    7    1    1", 7,
+         {" Regime 7 (bin to ASCII transfer) is no longer available.",
+          " All archives are now stored in ASCII files", "STOP 7"}},
+        {"ASCII to bin", "    8    1    1", 8,
+         {" Regime 8 (ASCII to bin transfer) is no longer available.",
+          " All archives are now stored in ASCII files", "STOP 8"}},
+        {"regime 9", "    9    1    1", 0, endOfRun(9)},
+        {"regime 12", "   12    1    1", 0, endOfRun(12)},
+        {"negative regime", "   -2    1    1   12", 0, endOfRun(-2)},
+        {"regime too wide for its field", "  100    1    1", 0, {" Non-existing regime** asked for, terminating!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task run("nirvo-regimes", {"0   3    3table", c.record, "    2    1    1"});
+        auto r = run.go();
+        EXPECT_EQ(r.status, c.status) << r.errors;
+        EXPECT_EQ(consoleOf(r), after(start, c.console));
+        EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
+    }
+}
+
+TEST(NirvoRegimes, EndOfTheControlFileShowsTheLastRegimeRead) {
+    // The first task's archive fails its test, so the task is skipped and
+    // the end of the file follows.
+    Task run("nirvo-end", {"0   3    3table", "    6    1    0    0ALL", "arch"});
+    run.dir.put("arch", shortSummary());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(consoleOf(r), after(start, after(disagreement("arch", 3, 2), endOfRun(6))));
+}
+
+TEST(NirvoListingStar, NotInTheTableEndsTheRunBeforeTheNameLines) {
+    struct Case {
+        const char* what;
+        std::string record;
+        Lines console;
+    };
+    const Case cases[] = {
+        {"HD number", "    4    1    1    0" + hd(99999),
+         {"", "", "     Star HD  99999 not found in the table", "", "", endOfRun(4)[0]}},
+        {"HD number of the table's second star plus one", "    5    1    0    0" + hd(457),
+         {"", "", "     Star HD    457 not found in the table", "", "", endOfRun(5)[0]}},
+        {"name in other letter case", "    4    1    1    0Star One",
+         {"", "", "     Star Star One     not found in the table", endOfRun(4)[0]}},
+        {"name with a blank more", "    6    1    1    0 STAR ONE",
+         {"", "", "     Star  STAR ONE    not found in the table", endOfRun(6)[0]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No name lines follow: a run that read them would fail at the end of the file.
+        Task run("nirvo-star", {"0   3    3table", c.record});
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(consoleOf(r), after(start, c.console));
+        EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
+    }
+}
+
+TEST(NirvoArchiveName, NoArchiveNamedEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::string record;
+        int regime;
+    };
+    const Case cases[] = {
+        {"copy", "    2    0    0", 2},
+        {"content with CHAN", "    3    0    0    0CHAN      1 1", 3},
+        {"listing of a star found by HD number", "    4    0    0    0" + hd(123), 4},
+        {"listing of a star found by name", "    5    0    0    0STAR TWO", 5},
+        {"listing of all stars", "    6    0    0    0ALL", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task run("nirvo-no-archive", {"0   3    3table", c.record});
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(consoleOf(r), after(start, {" No input archive file defined !!", endOfRun(c.regime)[0]}));
+        EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
+    }
+}
+
+// The structure test before a task: an archive that fails it gets its
+// message, the task is skipped and the run goes on; each task on it tests
+// it again.  The output file has received the task's banner already.
+TEST(NirvoArchiveTest, FailedTestsSkipTheirTasks) {
+    struct Case {
+        const char* what;
+        Lines archive;
+        Lines message;
+    };
+    const Case cases[] = {
+        {"summary counts fewer data", shortSummary(), disagreement("arch", 3, 2)},
+        {"summary counts more data", withSummary(-1, 2, 4, 1), disagreement("arch", 3, 4)},
+        {"blank line before the summary counts as data",
+         {data(123, "57050.1000"), "", data(456, "57051.2000"), summary(-1, 2, 2, "57050.1000", "57051.2000")},
+         disagreement("arch", 3, 2)},
+        {"fewer index records than stars", withSummary(-1, 3, 3, 2),
+         {"", "     Error in archive arch         - disagreement in number     of stars :         2         3", "",
+          ""}},
+        {"summary announces more than 2000 stars", withSummary(-1, 2001, 3, 2),
+         {"", "     Error in archive arch         - more than 2000 stars in the index :      2001", "", ""}},
+        {"negative number of stars", withSummary(-1, -1, 3, 0),
+         {"", "     Error in archive arch         - disagreement in number     of stars :         0        -1", "",
+          ""}},
+        {"index past the sorted part",
+         {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"),
+          summary(-1, 2, 3, "57050.1000", "57051.3000"), index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
+          index(456, "57051.2000", "57051.3000", 2, 3, "STAR TWO")},
+         {"", "     Error in archive arch         - index outside the sorted part, star     456", "", ""}},
+        {"index before the sorted part",
+         {data(123, "57050.1000"), summary(-1, 1, 1, "57050.1000", "57050.1000"),
+          index(123, "57050.1000", "57050.1000", 0, 1, "STAR ONE")},
+         {"", "     Error in archive arch         - index outside the sorted part, star     123", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task run("nirvo-failed-test", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "out",
+                                      "    6    0    0    0ALL"});
+        run.dir.put("arch", c.archive);
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(consoleOf(r), after(start, after(after(c.message, c.message), endOfRun(6))));
+        EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
+        EXPECT_EQ(run.dir.lines("arch"), c.archive);
+    }
+}
+
+TEST(NirvoOutput, TasksOfOneOutputFollowEachOtherAndAnOldFileIsRewritten) {
+    Task run("nirvo-output", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "first", "    3    0    0",
+                             "    2    0    1", "second", "    4    0    0    0" + hd(456), "    5    0    1    0ALL",
+                             "third", "    6    0    1    0ALL", "third"});
+    run.dir.put("arch", shortSummary());
+    run.dir.put("first", {"old line 1", "old line 2", "old line 3", "old line 4", "old line 5"});
+    run.dir.put("second", {"old line 1", "old line 2", "old line 3", "old line 4", "old line 5"});
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    Lines console = start;
+    for (int k = 0; k < 6; ++k) console = after(console, disagreement("arch", 3, 2));
+    EXPECT_EQ(consoleOf(r), after(console, endOfRun(6)));
+    EXPECT_EQ(run.dir.lines("first"), (Lines{"", banner, "", banner}));
+    // The copy task sets its output back to its beginning, so the task after
+    // it writes its banner over the copy's.
+    EXPECT_EQ(run.dir.lines("second"), (Lines{"", banner}));
+    EXPECT_EQ(run.dir.lines("third"), (Lines{"", banner, "", banner}));
+}
+
+TEST(NirvoOutput, WithoutAnOutputNameTheDefaultFile) {
+    Task run("nirvo-default-output", {"0   3    3table", "    2    1    0", "arch", "    2    0    0"});
+    run.dir.put("arch", shortSummary());
+    run.dir.put("NIRVO.OUT", {"an older run's output, longer than the banner"});
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(run.dir.lines("NIRVO.OUT"), (Lines{"", banner}));
+}
+
+TEST(NirvoOutput, AnOutputNamedLikeTheArchiveIsRefused) {
+    // The refused task leaves the earlier output name in force for the next.
+    Task run("nirvo-same-name", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "out",
+                                "    2    0    1", "arch", "    3    1    1    0CHAN     1", "arch2", "arch2",
+                                "newtab", "    6    0    0    0ALL"});
+    run.dir.put("arch", shortSummary());
+    run.dir.put("arch2", shortSummary());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    auto refused = [](const std::string& name) {
+        return Lines{"", "     Output file " + name + " is the archive of the task - task refused", ""};
+    };
+    Lines console = after(start, disagreement("arch", 3, 2));
+    console = after(console, refused("arch        "));
+    console = after(console, refused("arch2       "));
+    console = after(console, disagreement("arch2", 3, 2));
+    EXPECT_EQ(consoleOf(r), after(console, endOfRun(6)));
+    EXPECT_EQ(run.dir.lines("arch"), shortSummary());
+    EXPECT_EQ(run.dir.lines("arch2"), shortSummary());
+    EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
+    EXPECT_FALSE(run.dir.exists("newtab"));
+}
+
+TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
+    struct Case {
+        const char* what;
+        Lines ctl;
+        std::string answers;
+        std::string diagnostic;  // a part of standard error
+        Lines console;           // after the control file's echo
+        bool banner;             // the output file holds one banner
+    };
+    const Lines opened = {" Number of colours processed :           3",
+                          " Input table of objects (standard values) : table       "};
+    const Case cases[] = {
+        {"no answer", {"0   3    3table"}, "", "console", {}, false},
+        {"control file missing", {}, "nothere\n", "file nothere: cannot open the existing file", {}, false},
+        {"empty control file", {}, "empty\n", "file empty, line 0: end of file", {}, false},
+        {"first record unreadable", {"x   3    3table"}, "ctl\n", "file ctl, line 1: columns 1-1", {}, false},
+        {"table missing", {"0   3    3nothere"}, "ctl\n", "file nothere: cannot open the existing file",
+         {" Number of colours processed :           3"}, false},
+        {"task record unreadable", {"0   3    3table", "    4    1    1    0ALL         1.x"}, "ctl\n",
+         "file ctl, line 2: columns 33-40", opened, false},
+        {"selection field unreadable", {"0   3    3table", "    2    1    1  1x1"}, "ctl\n",
+         "file ctl, line 2: columns 16-20", opened, false},
+        {"archive missing", {"0   3    3table", "    2    1    1", "nothere", "out"}, "ctl\n",
+         "file nothere: cannot open the existing file", opened, false},
+        {"archive name line missing", {"0   3    3table", "    2    1    1"}, "ctl\n",
+         "file ctl, line 2: end of file", opened, false},
+        {"new table name line missing", {"0   3    3table", "    3    1    1    0CHAN", "arch", "out"}, "ctl\n",
+         "file ctl, line 4: end of file", opened, true},
+        {"archive line unreadable", {"0   3    3table", "    2    1    1", "garbage", "out"}, "ctl\n",
+         "file garbage, line 1: columns 1-5", opened, true},
+        {"task record unreadable after a task", {"0   3    3table", "    2    1    1", "arch", "out", "    x"},
+         "ctl\n", "file ctl, line 5: columns 1-5", after(opened, disagreement("arch", 3, 2)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("nirvo-bad-input");
+        dir.put("table", twoStars());
+        dir.put("arch", shortSummary());
+        dir.put("garbage", {"ab\x01\x7f xyz", "more"});
+        dir.putText("empty", "");
+        if (!c.ctl.empty()) dir.put("ctl", c.ctl);
+        auto r = dir.run(NIRVO, c.answers);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.errors.find("nirvo: " + c.diagnostic), std::string::npos) << r.errors;
+        Lines console = consoleOf(r);
+        ASSERT_GE(console.size(), 1u);
+        EXPECT_EQ(console[0], " Input file of control records?");
+        if (!c.answers.empty() && !c.ctl.empty()) {
+            EXPECT_EQ(Lines(console.begin() + 2, console.end()), c.console);
+        }
+        if (c.banner) {
+            EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
+        }
+        EXPECT_EQ(dir.lines("arch"), shortSummary());
+        EXPECT_EQ(dir.lines("table"), twoStars());
+    }
 }
 
 }  // namespace
