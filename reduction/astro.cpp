@@ -32,7 +32,7 @@ void radec(double& alfa, double& delta, double a, double d, double dat, double e
     delta = d + r * h * std::cos(a);
 }
 
-void sun(time& tm, double t) {
+bool sun(time& tm, double t) {
     double u = tm.dat;
     double ec = 0.01675104 - 4.18e-7 * u;
     double per = 4.90822932 + 0.00030005263 * u;
@@ -41,16 +41,22 @@ void sun(time& tm, double t) {
     tm.ce = std::cos(q);
     double n = std::trunc(u);
     double m = ((t + tm.geo - 2415020.3135) - 365.24219572 * n) * 0.01720197 + 4.88692176 - per;
+    // Within one revolution the spacing of doubles stays far below the
+    // tolerance; the true anomaly is the same.
+    m = std::fmod(m, 2 * 3.14159265358979323846);
     double e = m, old = 0;
+    int step = 0;
     do {
+        if (++step > maxKeplerSteps) return false;
         old = e;
         e = m + ec * std::sin(old);
-    } while (std::abs(e - old) > 1e-9);
+    } while (!(std::abs(e - old) <= 1e-9));
     double half = e / 2;
     double v = std::cos(half) == 0 ? 3.14159265358979
                                    : 2 * std::atan(std::sin(half) / std::cos(half) * std::sqrt((1 + ec) / (1 - ec)));
     tm.dsun = per + v;
     tm.hel = 0.005775518379 * (1 - ec * ec) / (1 + ec * std::cos(v));
+    return true;
 }
 
 double hk(const time& tm, double a, double d) {

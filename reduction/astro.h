@@ -23,8 +23,14 @@ double eps(double rok);
 // catalogued.
 void radec(double& alfa, double& delta, double a, double d, double dat, double eq);
 
+// Steps of Kepler's equation after which sun gives up; with the
+// eccentricity of any year that a night header admits it converges in a few.
+inline constexpr int maxKeplerSteps = 1000;
+
 // The Sun at t days after 0 h UT of the night: sets se, ce, dsun and hel.
-void sun(time& tm, double t);
+// False, with dsun and hel unset, when Kepler's equation has not converged
+// in maxKeplerSteps (an eccentricity of 1 or more, or not a number).
+bool sun(time& tm, double t);
 
 // Heliocentric Julian Date of 0 h UT of the night for an object at (a, d);
 // the Sun of the last sun call gives the correction.

@@ -65,6 +65,9 @@ void startValues(State& st) {
     const double g1[4] = {0.25, 0.40, 0.70, 0.50};
     for (int j = 1; j <= 4; ++j) st.data.g(4 + j) = g1[j - 1];
     st.data.u(1) = 10.0;
+    // The gain factors of the gains that the listing shows before any gain
+    // record: 10 magnitudes for gain 1 and 0 for the others.
+    for (int k = 1; k <= maxGain; ++k) st.data.ui(k) = std::pow(10.0, -0.4 * st.data.u(k));
     st.dtc.l123 = 0;
     st.iter = 0;
     st.rm.fill(0.0);
@@ -145,7 +148,9 @@ void colourRecords(State& st, rec::Files& io) {
     bool take = st.dtc.l123 == 0 || st.dtc.l123 == 2;
     Vec<double, 24> row{};
     Vec<double, 24>& h = take ? st.h : row;
+    static const Format f10("(5X,'Error 10',3X,'Dead-time coefficient DTK',1PD11.3,' is negative')");
     io.read(unit::ctl, fCoef, {Item::range(h.at(1), 5), st.dtk});
+    if (!(st.dtk >= 0)) refuse(io, unit::ctl, f10, {st.dtk}, "negative dead-time coefficient");
     io.read(unit::ctl, fCoef, {Item::range(h.at(7), 5)});
     io.read(unit::ctl, fCoef, {Item::range(h.at(13), 5)});
     if (st.data.nc == 4) io.read(unit::ctl, fCoef, {Item::range(h.at(19), 5)});
@@ -205,7 +210,7 @@ void deadTimeOrGains(State& st, rec::Files& io) {
     }
     io.write(unit::list, gains, {});
     io.write(unit::list, fCoef, {Item::range(st.data.u.at(1), st.data.nkal)});
-    io.write(unit::list, volts, {static_cast<int>(std::trunc(st.vn)), st.dtc.hnl});
+    io.write(unit::list, volts, {tab::whole<int>(st.vn, "high voltage"), st.dtc.hnl});
 }
 
 // Listing of the block's coefficients.
@@ -305,6 +310,11 @@ void block(State& st, rec::Files& io) {
 }
 
 }  // namespace
+
+void refuse(rec::Files& io, int u, const Format& f, rec::Items items, const std::string& why) {
+    io.write(unit::list, f, items);
+    throw rec::Failure("file " + io.name(u) + ", line " + std::to_string(io.line(u)) + ": " + why);
+}
 
 void keyOptionLine(State& st, rec::Files& io) {
     static const Format f("(35X,'Key option:'/12I5,3I3,1X,5A2/80(1H-))");

@@ -295,14 +295,19 @@ void listing(State& st, rec::Files& io) {
 
 void extinctionRecord(State& st, rec::Files& io) {
     static const Format f("(I10,4F10.3)");
-    long day = static_cast<long>(std::trunc(st.data.s(1, 1) + st.time.geo - 2400000));
+    long day = tab::whole<long>(st.data.s(1, 1) + st.time.geo - 2400000, "day of the extinction record");
     io.write(unit::extf, f, {day, Item::range(st.data.g.at(5), 4)});
 }
 
 // Sun at the night's mid-time and the heliocentric date of every object observed.
-void heliocentricDates(State& st) {
+void heliocentricDates(State& st, rec::Files& io) {
+    static const Format f(
+        "(5X,'Error 24',3X,'Kepler''s equation of the Sun has not converged in',I5,' steps')");
     data& dt = st.data;
-    sun(st.time, dt.stred);
+    if (!sun(st.time, dt.stred)) {
+        io.write(unit::list, f, {maxKeplerSteps});
+        rec::stop(13);
+    }
     for (int k = dt.nmin; k <= dt.nmax; ++k)
         if (dt.nh(k, 1) + dt.nh(k, 2) + dt.nh(k, 3) > 0 && dt.hd(k) > 0) st.hjd(k) = hk(st.time, st.a(k), st.d(k));
 }
@@ -315,7 +320,7 @@ bool nightExtinction(State& st, rec::Files& io) {
     static const Format single(
         "(/' Plot for a single extinction-star',                     ' observation suppressed'/)");
     data& dt = st.data;
-    heliocentricDates(st);
+    heliocentricDates(st, io);
     st.kl5 = std::abs(st.klice.k5k);
     if (st.kl5 == 4) st.kl5 = 1;
     int k6 = st.klice.k6k;

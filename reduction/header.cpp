@@ -47,14 +47,33 @@ const Observatory observatories[20] = {
 
 const int monthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// A night header that the program cannot use: the reason goes to the
-// listing and the run stops as at an unreadable record.
-[[noreturn]] void refuse(rec::Files& io, int u, const Format& f, rec::Items items, const std::string& why) {
-    io.write(unit::list, f, items);
-    throw rec::Failure("file " + io.name(u) + ", line " + std::to_string(io.line(u)) + ": " + why);
-}
-
 bool leapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int daysOf(int month, int year) { return monthLength[month - 1] + (month == 2 && leapYear(year) ? 1 : 0); }
+
+// Values of the night parameter record that no night can have: a day outside
+// its month, a date whose reduced Julian Dates the archive field F11.4 cannot
+// hold, a time correction of more than a day, a negative integration time and
+// a high voltage too large for the listing; each would make the reduction
+// meaningless or never end.
+void checkNight(State& st, rec::Files& io) {
+    static const Format f17("(5X,'Error 17',3X,'Day',1PD11.3,' of the night date is outside 1 to',I3)");
+    static const Format f18(
+        "(5X,'Error 18',3X,'Year',I6,' of the night date gives Julian Dates that the archive cannot hold')");
+    static const Format f19("(5X,'Error 19',3X,'Time correction CTIME',1PD11.3,' minutes is more than a day')");
+    static const Format f4("(5X,'Error  4',3X,'Integration time TINT',1PD11.3,' is negative')");
+    static const Format f20("(5X,'Error 20',3X,'High voltage',1PD11.3,' V is more than 99999 V')");
+    int days = daysOf(st.me, st.lp);
+    if (!(st.den >= 1 && std::trunc(st.den) <= days))
+        refuse(io, unit::night, f17, {st.den, days}, "day of the night date outside its month");
+    double reduced = gjd(st.den, st.me, st.lp) - 2400000;
+    if (!(reduced > -99990 && reduced < 999990))
+        refuse(io, unit::night, f18, {st.lp}, "year " + std::to_string(st.lp) + " beyond the archive's dates");
+    if (!(std::abs(st.ctime) <= 1440))
+        refuse(io, unit::night, f19, {st.ctime}, "time correction CTIME more than a day");
+    if (!(st.tint >= 0)) refuse(io, unit::night, f4, {st.tint}, "negative integration time");
+    if (!(std::abs(st.vn) <= 99999)) refuse(io, unit::night, f20, {st.vn}, "high voltage more than 99999 V");
+}
 
 // Observatory record of an observatory outside the built-in table.
 void observatoryRecord(State& st, rec::Files& io) {
@@ -72,6 +91,17 @@ void observatoryRecord(State& st, rec::Files& io) {
     double sign = lead != std::string_view::npos && hv[lead] == '-' ? -1 : 1;
     st.time.delka = sign * (std::abs(h) + std::abs(m) / 60 + std::abs(s) / 3600) / 24;
     st.sirka = (d + dm / 60 + ds / 3600) * 0.01745329251;
+    // A place on the Earth: at most a revolution of longitude and 90 degrees
+    // of latitude, and a zone correction within a day.
+    static const Format f5(
+        "(5X,'Error  5',3X,'Observatory longitude',1PD11.3,' h or latitude',1PD11.3,"
+        "' degrees is not on the Earth')");
+    static const Format f6("(5X,'Error  6',3X,'Zone correction PAS',1PD11.3,' h of the observatory is more than a day')");
+    double hours = st.time.delka * 24, degrees = st.sirka / 0.01745329251;
+    if (!(std::abs(hours) <= 24) || !(std::abs(degrees) <= 90))
+        refuse(io, unit::night, f5, {hours, degrees}, "observatory not on the Earth");
+    if (!(std::abs(st.pcs) <= 24))
+        refuse(io, unit::night, f6, {st.pcs}, "zone correction of the observatory more than a day");
 }
 
 void observatory(State& st, rec::Files& io) {
@@ -91,7 +121,7 @@ void observatory(State& st, rec::Files& io) {
 void dateBox(State& st, rec::Files& io) {
     static const Format f(
         "(//15X,49(1Ho),15X/27X,                                            'Date:',I6,2H -,I3,2H -,F4.0,1H/,F3.0/                            80(1Ho)/10A8/80(1Ho))");
-    int days = monthLength[st.me - 1] + (st.me == 2 && leapYear(st.lp) ? 1 : 0);
+    int days = daysOf(st.me, st.lp);
     double q = st.den + 1;
     if (std::trunc(q) > days) q = 1;
     io.write(unit::list, f, {st.lp, st.me, st.den, q, Item::range(st.tex.at(1), 10)});
@@ -106,8 +136,8 @@ void observatoryLines(State& st, rec::Files& io) {
     double hours = std::abs(delka) * 24, wholeHours = std::trunc(hours);
     double degrees = std::abs(st.sirka) / 0.01745329251, wholeDegrees = std::trunc(degrees);
     io.write(unit::list, fObs,
-             {st.dd, static_cast<int>(wholeHours), (hours - wholeHours) * 60, delka < 0 ? "west" : "east",
-              static_cast<int>(wholeDegrees), (degrees - wholeDegrees) * 60, st.sirka < 0 ? "  south " : "  north "});
+             {st.dd, tab::whole<int>(wholeHours, "longitude"), (hours - wholeHours) * 60, delka < 0 ? "west" : "east",
+              tab::whole<int>(wholeDegrees, "latitude"), (degrees - wholeDegrees) * 60, st.sirka < 0 ? "  south " : "  north "});
     io.write(unit::list, fUt, {st.pcs, st.ctime});
 }
 
@@ -135,6 +165,7 @@ void header1(State& st, rec::Files& io) {
         refuse(io, unit::night, f11, {st.me}, "month " + std::to_string(st.me) + " outside 1 to 12");
     if (dt.nc < 0 || dt.nc > 4)
         refuse(io, unit::night, f12, {dt.nc}, "number of passbands " + std::to_string(dt.nc) + " outside 0 to 4");
+    checkNight(st, io);
     if (st.nobs < 0) st.nobs = nobs2;
     if (dt.nc == 0) dt.nc = 3;
     if (st.klice.k1k == 3) dt.nc = 1;

@@ -17,6 +17,10 @@ using rec::Item;
 // The 30 two-character gain codes of layout 3, gains 1 to 30 in this order.
 constexpr std::string_view gainCodes = "1A1B1C1D1E1F2A2B2C2D2E2F3A3B3C3D3E3F4A4B4C4D4E4F5A5B5C5D5E5F";
 
+// Days from 0 h UT of the night's date beyond which a record's time is no
+// time of the night (the clock times and corrections give at most a few).
+constexpr double maxDays = 10;
+
 // Marks an observation dropped during the night; the night's lists are
 // closed up over such entries before the reader returns.
 constexpr double dropped = -1.0e30;
@@ -36,6 +40,9 @@ enum Code : int {
     droppedValue = 10,  // a stored reading not above its sky when converted
     leftPending = 11,   // a reading without sky reading at the end of the night
     skyUnused = 12,     // a sky reading with no star reading for it (key option 5 = -4)
+    negativeCount = 13,  // counting mode: a count below 0, which has no true rate
+    beyondNonLinear = 14,  // deflection mode: a reading that the non-linearity correction makes not positive
+    farTime = 15,          // a time more than maxDays from 0 h UT of the night's date
 };
 
 // One observation record as read; d and o as decoded, raw as read.
@@ -256,6 +263,7 @@ void Reader::record(Record& r) {
     int code = check(r);
     if (code != passed) return reject(code, r);
     double t = timeOf(r);
+    if (!(std::abs(t) <= maxDays)) return reject(farTime, r);
     if (paired_) pairedRecord(r, t);
     else singleRecord(r, t);
 }
@@ -278,10 +286,11 @@ int Reader::deflected(const Record& r, int p, double& m) {
         failGain_ = r.g(p);
         return noGainFactor;
     }
-    double x = r.d(p) * f;
-    x *= 1 - st_.dtc.hnl * x;
-    double y = r.o(p) * f;
-    y *= 1 - st_.dtc.hnl * y;
+    const double hnl = st_.dtc.hnl;
+    double x0 = r.d(p) * f, x = x0 * (1 - hnl * x0);
+    double y0 = r.o(p) * f, y = y0 * (1 - hnl * y0);
+    // From 1 / hnl on the correction turns a reading to 0 or below: no magnitude.
+    if ((x0 > 0 && !(x > 0)) || (y0 > 0 && !(y > 0))) return beyondNonLinear;
     if (!(x - y > 0)) return notAboveSky;
     m = 11.0 - 2.5 * std::log10(x - y);
     return passed;
@@ -290,6 +299,7 @@ int Reader::deflected(const Record& r, int p, double& m) {
 // Counting-mode magnitude of passband p of a record with its own sky.
 int Reader::counted(const Record& r, int p, double t, double& m) {
     double c = r.d(p);
+    if (c < 0 || (k5k_ >= 0 && r.o(p) < 0)) return negativeCount;
     if (!dtime::dead(c, st_.dtc.dtc)) return noDeadTime;
     if (k5k_ < 0) {
         if (!(c > 0)) fatal(r.n, c, r.o(p), t);
@@ -307,6 +317,7 @@ int Reader::counted(const Record& r, int p, double t, double& m) {
 void Reader::pairedRecord(const Record& r, double t) {
     if (r.n < 0) {
         double R = r.d(1);
+        if (!deflection_ && R < 0) return reject(negativeCount, r);
         if (!deflection_ && !dtime::dead(R, st_.dtc.dtc)) return reject(noDeadTime, r);
         accept(t);
         return sky(r, deflection_ ? r.g(1) : 1, R, t);
@@ -327,6 +338,7 @@ int Reader::pairedStar(const Record& r, double t, double& m) {
         m = c;
         return passed;
     }
+    if (c < 0) return negativeCount;
     if (!dtime::dead(c, st_.dtc.dtc)) return noDeadTime;
     if (k5k_ < 0) {
         if (!(c > 0)) fatal(r.n, c, 0.0, t);
@@ -522,6 +534,9 @@ void Reader::message(int code, const Record& r) {
     static const Format factor("(7X,'NO VALUE FOR GAIN',I3,' IN TABLE OF GAINS, IN RECORD')");
     static const Format deadTime("(7X,'COUNT TOO HIGH FOR DEAD-TIME CORRECTION, IN RECORD')");
     static const Format unused("(7X,'SKY READING WITHOUT STAR READING TO CORRECT, IN RECORD')");
+    static const Format negative("(7X,'NEGATIVE COUNT, IN RECORD')");
+    static const Format nonLinear("(7X,'READING BEYOND THE NON-LINEARITY CORRECTION, IN RECORD')");
+    static const Format far("(7X,'TIME MORE THAN 10 DAYS FROM THE NIGHT DATE, IN RECORD')");
     openBlock();
     rec::Files& io = io_;
     switch (code) {
@@ -532,6 +547,9 @@ void Reader::message(int code, const Record& r) {
         case notAboveSky: io.write(unit::list, belowSky, {}); break;
         case noGainFactor: io.write(unit::list, factor, {failGain_}); break;
         case noDeadTime: io.write(unit::list, deadTime, {}); break;
+        case negativeCount: io.write(unit::list, negative, {}); break;
+        case beyondNonLinear: io.write(unit::list, nonLinear, {}); break;
+        case farTime: io.write(unit::list, far, {}); break;
         default: io.write(unit::list, unused, {}); break;
     }
 }

@@ -61,7 +61,7 @@ void heading(const State& st, rec::Files& io) {
     int level = st.klice.k11k;
     int s = static_cast<int>(passbands(st));
     if (level >= 3 && three[s]) {
-        long jd = static_cast<long>(std::trunc(st.time.geo + st.data.s(1, 1) - 2400000));
+        long jd = tab::whole<long>(st.time.geo + st.data.s(1, 1) - 2400000, "Julian Date");
         io.write(unit::list, *three[s], {jd});
     } else if (level == 2 && two[s]) {
         io.write(unit::list, *two[s], {});
@@ -272,7 +272,7 @@ bool standardStars(State& st, rec::Files& io) {
         double sum = 0;
         for (int c = 1; c <= nc; ++c) sum += dt.s(j, c);
         double q = sum / nc + st.time.geo;
-        if (noeh == 1) jzn = static_cast<int>(std::trunc(q));
+        if (noeh == 1) jzn = tab::whole<int>(q, "Julian Date");
         q -= jzn;
         for (int c = 1; c <= 4; ++c) dem(c) = st.dm(c + 2);
         if (plots) graf(st, io, 1, nc, st.msys, q, dem);

@@ -1,7 +1,9 @@
 // Fixed-capacity tables indexed from 1, first index fastest.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +19,19 @@ struct IndexFault : std::logic_error {
 inline int checked(long i, long n, const char* what) {
     if (i < 1 || i > n) refuse(i, n, what);
     return static_cast<int>(i - 1);
+}
+
+// The whole part of a real (cut toward zero) as a signed integer of type I.
+// Inputs are refused where they are read before their values can reach such
+// a conversion, so a value beyond I (or not a number) is a fault of the
+// program, told by what.
+template <typename I>
+I whole(double x, const char* what) {
+    static_assert(std::numeric_limits<I>::is_signed);
+    const double top = -static_cast<double>(std::numeric_limits<I>::min());  // a power of two, exact
+    const double t = std::trunc(x);
+    if (!(t >= -top && t < top)) throw IndexFault(std::string(what) + " " + std::to_string(x) + " beyond an integer");
+    return static_cast<I>(t);
 }
 
 // One-index table t(1..N).

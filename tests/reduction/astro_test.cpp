@@ -230,6 +230,44 @@ TEST(Sun, ElementsOneTropicalYearAfter1900) {
     EXPECT_DOUBLE_EQ(tm.ce, std::cos(0.409319743 - 2.2711e-6));
 }
 
+// Whole revolutions of the mean anomaly leave the Sun where it was: from a
+// time correction of some 6e13 minutes the mean anomaly is about 7e8 rad,
+// where adjacent doubles lie farther apart than the tolerance of Kepler's
+// equation.  Each such time ends; whole revolutions give the elements of
+// the night itself.
+TEST(Sun, MeanAnomalyOfManyRevolutions) {
+    time tm;
+    tm.geo = 2457275.5;  // 2015 September 10
+    tm.dat = (tm.geo - 2415020.3135) / 365.24219;
+    ASSERT_TRUE(korta::sun(tm, 0.9));
+    const double dsun = tm.dsun, hel = tm.hel;
+    const double revolution = 2 * pi / 0.01720197;  // days
+    for (int j = 0; j < 300; ++j) {
+        const double k = 1.1e8 + 977 * j;
+        ASSERT_TRUE(korta::sun(tm, 0.9 + k * revolution)) << j;
+        EXPECT_NEAR(std::remainder(tm.dsun - dsun, 2 * pi), 0.0, 1e-5) << j;
+        EXPECT_NEAR(tm.hel, hel, 1e-9) << j;
+    }
+    // Times of the night shifted by the correction: a few of these left the
+    // iteration cycling between two adjacent doubles for ever.
+    const double ec = 0.01675104 - 4.18e-7 * tm.dat;
+    for (int j = 0; j < 1000; ++j) {
+        ASSERT_TRUE(korta::sun(tm, 0.9 + (6.186e13 + j * 1e5) / 1440)) << j;
+        EXPECT_GE(tm.hel, 0.005775518379 * (1 - ec) - 1e-12) << j;  // between perihelion and aphelion
+        EXPECT_LE(tm.hel, 0.005775518379 * (1 + ec) + 1e-12) << j;
+    }
+}
+
+TEST(Sun, EccentricityOfOneOrMoreGivesUp) {
+    // 2.5e7 years after 1900 the linear eccentricity is about -9.4.
+    for (double dat : {2.5e7, -2.5e7, std::nan("")}) {
+        time tm;
+        tm.geo = 2415020.3135 + dat * 365.24219;
+        tm.dat = dat;
+        EXPECT_FALSE(korta::sun(tm, 0.5)) << dat;
+    }
+}
+
 TEST(Hmota, HorizonGivesNoAirMass) {
     const double jd = 2457418.1234;
     const double elevations[] = {0.0, -0.5 * deg, -30 * deg, -90 * deg, 1.0 * deg};  // last: sec z above 36

@@ -450,6 +450,66 @@ TEST_F(Reader, CountBeyondTheDeadTimeCorrectionIsRejected) {
     EXPECT_EQ(listing()[4], "       COUNT TOO HIGH FOR DEAD-TIME CORRECTION, IN RECORD");
 }
 
+// The echo of a layout-1 record of one passband (the others 0).
+std::string echo1(int n, int h, int m, double d, double o) {
+    return fmt("         %3d%3d%3d%9.5f%15.4f%15.4f%15.4f%15.4f%15.4f%15.4f", n, h, m, 0.0, d, 0.0, 0.0, o, 0.0, 0.0);
+}
+
+TEST_F(Reader, NegativeCountsAreRejected) {
+    // A dead-time coefficient of 3e-7 per integration time of 10 s: -1e8
+    // counts would never leave the dead-time iteration.
+    counting(3e-8);
+    dt.nc = 1;
+    const std::string huge = "    2 20 30    0.000-100000000" + fmt("%10.3f%10.3f%10.3f%10.3f%10.3f", 0.0, 0.0, 10.0, 0.0, 0.0);
+    read({huge, lay1(3, 20, 31, 0, {5000, 0, 0}, {-10, 0, 0}),
+          lay1(5, 20, 32, 0, {5000, 0, 0}, {10, 0, 0}), endOfNight});
+    ASSERT_EQ(dt.nm(1), 1);
+    EXPECT_EQ(dt.nk(1, 1), 5);
+    EXPECT_EQ(listing(), block({"       NEGATIVE COUNT, IN RECORD", echo1(2, 20, 30, -1e8, 10),
+                                "       NEGATIVE COUNT, IN RECORD", echo1(3, 20, 31, 5000, -10)}));
+    // Layout 2: a negative star count and a negative sky count.
+    st->klice.k5k = 1;
+    read({lay2(1, 2, 20, 30, -5000), lay2(1, -1, 20, 31, -100), lay2(1, 3, 20, 32, 5000), lay2(1, -1, 20, 33, 100),
+          endOfNight});
+    ASSERT_EQ(dt.nm(1), 1);
+    EXPECT_EQ(dt.nk(1, 1), 3);
+    EXPECT_EQ(listing(), block({"       NEGATIVE COUNT, IN RECORD", plus("1   2 20 30  0.00000     -5000.0000"),
+                                "       NEGATIVE COUNT, IN RECORD", plus("1  -1 20 31  0.00000      -100.0000")}));
+}
+
+TEST_F(Reader, ReadingsBeyondTheNonLinearityCorrectionAreRejected) {
+    // 1200 V: hnl = 1 / 45000, so x (1 - hnl x) is 0 at 45000 and negative above.
+    st->dtc.hnl = 1 / (37.5 * 1200);
+    st->mdig = 5;
+    dt.nc = 1;
+    read({lay1(2, 20, 30, 0, {100050, 0, 0}, {46000, 0, 0}),  // sky beyond: a star of 50 would look bright
+          lay1(3, 20, 31, 0, {150000, 0, 0}, {10, 0, 0}),     // star beyond
+          lay1(5, 20, 32, 0, {145000, 0, 0}, {0, 0, 0}),      // star at 1 / hnl: corrected 0
+          lay1(6, 20, 33, 0, {120000, 0, 0}, {10, 0, 0}), endOfNight});
+    ASSERT_EQ(dt.nm(1), 1);
+    EXPECT_EQ(dt.nk(1, 1), 6);
+    // 20000 (1 - 20000 / 45000) - 10 (1 - 10 / 45000) = 11101.1133
+    EXPECT_NEAR(dt.v(1, 1), 0.886583659, 1e-8);
+    const std::string beyond = "       READING BEYOND THE NON-LINEARITY CORRECTION, IN RECORD";
+    EXPECT_EQ(listing(), block({beyond, echo1(2, 20, 30, 100050, 46000), beyond, echo1(3, 20, 31, 150000, 10), beyond,
+                                echo1(5, 20, 32, 145000, 0)}));
+}
+
+TEST_F(Reader, TimesFarFromTheNightAreRejected) {
+    dt.nc = 1;
+    std::string bigHours = lay1(2, 20, 30, 0, {110, 0, 0}, {}), seconds = lay1(3, 20, 30, 0, {110, 0, 0}, {});
+    bigHours.replace(5, 3, "9e9");
+    seconds.replace(11, 9, "  9.9e+99");
+    read({bigHours, seconds, lay1(5, 999, 0, 0, {110, 0, 0}, {}), lay1(6, 14, 0, 0, {110, 0, 0}, {}), endOfNight});
+    ASSERT_EQ(dt.nm(1), 1);
+    EXPECT_EQ(dt.nk(1, 1), 6);
+    EXPECT_DOUBLE_EQ(dt.s(1, 1), hours(38));
+    Lines l = listing();
+    const std::string far = "       TIME MORE THAN 10 DAYS FROM THE NIGHT DATE, IN RECORD";
+    EXPECT_EQ(blocks::count(l, far), 3);
+    EXPECT_EQ(l[9], echo1(5, 999, 0, 110, 0));
+}
+
 TEST_F(Reader, DeflectionWithoutGainsOrAboveSkyIsRejected) {
     dt.nc = 1;
     dt.ui.fill(0);

@@ -54,6 +54,22 @@ TEST(Dead, UnsolvableRateIsLeftAlone) {
     }
 }
 
+TEST(Dead, RateWhoseIterationCyclesIsRefused) {
+    // x t below -e: the iteration falls into a cycle of two values; near -e
+    // it turns so slowly that no answer comes within the steps either.
+    for (double xt : {-100.0, -5.0, -3.0, -2.71828}) {
+        double x = xt / 3e-8, r = x;
+        EXPECT_FALSE(dtime::dead(r, 3e-8)) << xt;
+        EXPECT_EQ(r, x) << xt;
+    }
+    // A count of -1e8 with the dead-time coefficient 3e-7 per 10 s.
+    double r = -1e8;
+    EXPECT_FALSE(dtime::dead(r, 3e-8));
+    // A negative coefficient does the same to a positive count.
+    r = 192362;
+    EXPECT_FALSE(dtime::dead(r, -3e-4));
+}
+
 // Records every call genshl makes on a table of keys (element n + 1 is the slot).
 struct Recorder {
     std::vector<int> key;
