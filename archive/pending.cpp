@@ -5,6 +5,5 @@ namespace nirvo {
 
 int copy(State&, rec::Files&) { return 0; }
 int cont(State&, rec::Files&) { return 0; }
-int list(State&, rec::Files&) { return 1; }
 
 }  // namespace nirvo

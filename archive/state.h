@@ -113,6 +113,36 @@ struct Checkpoints {
     Vec<rec::Mark, capacity> at{};  // at(c): before line (c - 1) * stride + 1
 };
 
+// Working values of the listing task for the star being listed.
+struct Listing {
+    static constexpr int maxComparisons = 300;
+    Vec<int, maxComparisons> comp{};  // comparison list: HD numbers in order of first appearance
+    int ncomp = 0;
+    int beyond = 0;            // further comparison stars the list has no room for
+    int prev = 0;              // comparison HD of the previous accepted record
+    bool prevMissing = false;  // the table of objects lacks it
+    int missing = 0;           // records left out: their comparison star is not in the table
+    int lines = 0;             // lines written for the star
+    double pp = 0;             // days per window as the task was given them
+    int npart = 0;             // records left out of the means for a missing passband
+};
+
+// The window of the fixed and floating means.
+struct Window {
+    Vec<double, 7> vp{};   // weighted sums by channel, then the means and their colour indices
+    Vec<double, 4> rms{};  // weighted sums of squares by channel, then the rms
+    double tp = 0;         // weighted sum of reduced HJDs, then their mean
+    double wp = 0;         // sum of the weights
+    int n = 0;             // records added
+    float xp = 0, dxp = 0;  // weighted sums of air mass and air-mass difference, then their means
+    int nobs = 0;          // station of the records
+    int nhkd = 0;          // comparison HD of the records
+    int triple = 0;        // observer triple of the first record
+    Vec<Word4, 3> kpozor{};  // its observer codes
+    double t2 = 0;         // window end: reduced HJD up to which records belong to the window
+    bool open = false;
+};
+
 struct State {
     nirvo::cc cc;
     nirvo::ct ct;
@@ -122,6 +152,8 @@ struct State {
     nirvo::co co;
     Objects objects;
     Checkpoints lines;
+    nirvo::Listing listing;
+    nirvo::Window window;
 
     // Values of the main program handed to the tasks.
     double p = 0;      // days per mean

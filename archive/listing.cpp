@@ -1,0 +1,354 @@
+#include "listing.h"
+
+#include <cmath>
+
+#include "lookup.h"
+#include "means.h"
+#include "sorted.h"
+#include "structure.h"
+#include "tasks.h"
+#include "weights.h"
+
+namespace nirvo {
+
+namespace {
+
+const rec::Format notSorted("(//5X,'Error - archive ',A12,' not sorted')");
+const rec::Format headingLine("(A1)");
+const rec::Format observerLine("(I3,A4,A70)");
+const rec::Format starMissing("(/5X,'Error - star ',3A4,', not found in the table !!'/)");
+const rec::Format noData("(/5X,'Archive contains no data with required properties'/)");
+const rec::Format producing("(' Producing ....')");
+const rec::Format starHeading(
+    "(/5X,'List of measurements for star ',3A4,' (HD',I7,         ')'/10X,'from ',A4,' archive ',A12)");
+const rec::Format individual("(10X,'Individual measurements')");
+const rec::Format fixedBy("(10X,'Fixed means by',F9.3,' day(s)')");
+const rec::Format floatingBy("(10X,'Floating means by',F9.3,' day(s)')");
+const rec::Format forJd("(10X,' for JD',F9.1,' -',F9.1)");
+const rec::Format allColours("(10X,'all colours'/)");
+const rec::Format onlyStation("(10X,'used only data from station N.',I4)");
+const rec::Format onlyAbsolute("(10X,'used only data from nights for absolute photometry')");
+const rec::Format onlySystem("(10X,'used only data from nights defining colour system')");
+const rec::Format onlyQuality("(10X,'used only data with quality >=',I3)");
+const rec::Format ephemeris("(/10X,'Ephemeris used : PER =',G15.8,'  T =',F12.4/)");
+const rec::Format disagreement("(/5X ,'Error in archive - disagreement of HD',2I10/)");
+const rec::Format data3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+const rec::Format data4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
+const rec::Format standardValues("(/'   standard values',9X,7F7.3)");
+const rec::Format twoEmpty("(/)");
+
+// Column headings of the individual listing by passbands (3, 4), archive
+// (all-sky, differential) and colour-system variant (3, 1).
+const rec::Format columns[2][2][2] = {
+    {{rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'U',                  4X,' B-V    U-B',"
+                  "5X,'X  ',' sta observers')"),
+      rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'R',                  4X,' B-V    V-R',"
+                  "5X,'X  ',' sta observers')")},
+     {rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'U',               4X,' B-V    U-B',5X,"
+                  "'X  ','   dX   HDcomp',' sta observers')"),
+      rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'R',               4X,' B-V    V-R',5X,"
+                  "'X  ','   dX   HDcomp',' sta observers')")}},
+    {{rec::Format("(//8X,' HJD',4X,'phase   w      y',6X,'b',6X,'u',6X,'v',           5X,'b-y    u-b    u-v',"
+                  "5X,'X  ',' sta observers')"),
+      rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'U',6X,'R',           5X,'B-V    U-B    V-R',"
+                  "5X,'X  ',' sta observers')")},
+     {rec::Format("(//8X,' HJD',4X,'phase   w      y',6X,'b',6X,'u',6X,'v',        5X,'b-y    u-b    u-v',"
+                  "5X,'X  ',                                  '   dX   HDcomp',' sta observers')"),
+      rec::Format("(//8X,' HJD',4X,'phase   w      V',6X,'B',6X,'U',6X,'R',        5X,'B-V    U-B',4X,'V-R',"
+                  "5X,'X  ',                                '   dX   HDcomp',' sta observers')")}},
+};
+
+// Individual lines by passbands and archive.
+const rec::Format lines[2][2] = {
+    {rec::Format("(F12.4,F9.3,F6.2,6(1X,F6.3),I4,1X,3A4)"),
+     rec::Format("(F12.4,F9.3,F6.2,6(1X,F6.3),F7.3,I7,I4,1X,3A4)")},
+    {rec::Format("(F12.4,F9.3,F6.2,8(1X,F6.3),I4,1X,3A4)"),
+     rec::Format("(F12.4,F9.3,F6.2,8(1X,F6.3),F7.3,I7,I4,1X,3A4)")},
+};
+
+// Headings of the comparison-stars table: 3 passbands, 4 with variant 1, 4
+// with variant 3.
+const rec::Format comparison3(
+    "(/5X,'Comparison stars used :'//9X,'HD',9X,' star',4X,             'V',6X,'B-V',4X,'U-B'/)");
+const rec::Format comparison41(
+    "(/5X,'Comparison stars used :'//9X,'HD',9X,' star',5X,             'V',5X,'B-V',4X,'U-B',4X,'V-R'/)");
+const rec::Format comparison43(
+    "(/5X,'Comparison stars used :'//9X,'HD',9X,' star',5X,             'y',5X,'b-y',4X,'u-b',4X,'u-v'/)");
+const rec::Format comparisonRow("(I12,2X,3A4,4F7.3)");
+const rec::Format comparisonsBeyond("(/5X,I6,' more comparison stars not listed (room for',I4,')'/)");
+const rec::Format leftOut("(/5X,I6,' records left out: comparison star not in the table'/)");
+
+constexpr int screen = unit::screen;
+
+// The observer table from the file "observer": three heading lines, then one
+// line per observer; numbers outside the table's range are passed over.
+void loadObservers(State& s, rec::Files& io) {
+    const int u = unit::observer;
+    io.openExisting(u, "observer");
+    rec::Text<1> skip;
+    bool more = true;
+    for (int i = 1; i <= 3 && more; ++i) more = io.readOrEnd(u, headingLine, {skip});
+    int no = 0;
+    Word4 code;
+    rec::Text<70> comment;
+    while (more && io.readOrEnd(u, observerLine, {no, code, comment})) {
+        s.co.nor = no;
+        if (no >= 1 && no <= maxObservers) s.co.obsr(no) = code;
+    }
+    io.close(u);
+}
+
+Word4 observer(const State& s, int o) { return o >= 1 && o <= maxObservers ? s.co.obsr(o) : Word4(); }
+
+// The codes of an observer triple, the last observer of the triple first.
+void observers(const State& s, int t, Vec<Word4, 3>& codes) {
+    int o1 = t / 1000000;
+    int o2 = (t - 1000000 * o1) / 1000;
+    int o3 = t - 1000000 * o1 - 1000 * o2;
+    codes(1) = observer(s, o3);
+    codes(2) = observer(s, o2);
+    codes(3) = observer(s, o1);
+}
+
+rec::Item jmeno(State& s) { return rec::Item::range(s.cc.jmeno.at(1), 3); }
+
+// The selection lines of the star heading, to one file.
+void selection(State& s, rec::Files& io, int u) {
+    io.write(u, allColours, {});
+    if (s.cc.kobs != 0) io.write(u, onlyStation, {s.cc.kobs});
+    if (s.c1.id == arch::allSky && s.cc.kap > 0) io.write(u, onlyAbsolute, {});
+    if (s.cc.kcs != 0) io.write(u, onlySystem, {});
+    if (s.cc.kq > 0) io.write(u, onlyQuality, {s.cc.kq});
+    if (s.per != 0) io.write(u, ephemeris, {s.per, s.t0});
+}
+
+void starHead(State& s, rec::Files& io) {
+    const int out = s.cc.out;
+    io.write(screen, producing, {});
+    Word4 kind(s.c1.id == arch::allSky ? "abs." : "dif.");
+    both(io, screen, out, starHeading, {jmeno(s), s.jhd, kind, s.ct.inp});
+    if (s.cc.klic == 4) both(io, screen, out, individual, {});
+    if (s.cc.klic == 5) both(io, screen, out, fixedBy, {s.p});
+    if (s.cc.klic == 6) both(io, screen, out, floatingBy, {s.p});
+    if (s.cc.od > 1 || s.cc.do_ < 99999) both(io, screen, out, forJd, {s.cc.od, s.cc.do_});
+    selection(s, io, screen);
+    selection(s, io, out);
+}
+
+// The index entry of the star jhd, 0 when the index lacks it.
+int indexOf(const State& s, int jhd) {
+    for (int j = 1; j <= s.c1.nhv; ++j)
+        if (s.c1.hd(j) == jhd) return j;
+    return 0;
+}
+
+void individualHead(State& s, rec::Files& io) {
+    const int out = s.cc.out;
+    int msys = s.syst.msys;
+    if (msys == 1 || msys == 3) io.write(out, columns[s.ct.ncol == 4][differential(s)][msys == 1], {});
+    const Values& v = s.v;
+    io.write(out, standardValues, {rec::Item::range(v.at(1), s.ct.ncol), rec::Item::range(v.at(5), 3)});
+    io.write(out, twoEmpty, {});
+}
+
+void individualLine(State& s, rec::Files& io, Measure& m) {
+    ++s.listing.lines;
+    for (int j = 1; j <= 7; ++j)
+        if (std::abs(m.vm(j)) > limit) m.vm(j) = limit;
+    const int ncol = s.ct.ncol;
+    const rec::Format& f = lines[ncol == 4][differential(s)];
+    rec::Item values = rec::Item::range(m.vm.at(1), ncol);
+    rec::Item indices = rec::Item::range(m.vm.at(5), ncol == 4 ? 3 : 2);
+    rec::Item codes = rec::Item::range(m.codes.at(1), 3);
+    double ph = phase(s, m.hjd);
+    if (differential(s))
+        io.write(s.cc.out, f, {m.hjd, ph, m.w, values, indices, m.x, m.dx, m.comp, m.station, codes});
+    else
+        io.write(s.cc.out, f, {m.hjd, ph, m.w, values, indices, m.x, m.station, codes});
+}
+
+// The record's values as read, with their colour indices; a colour index
+// formed from a not-measured value is itself not measured.
+void values(const State& s, Measure& m, const double* read) {
+    const int ncol = s.ct.ncol;
+    const int msys = s.syst.msys;
+    Vec<double, 7>& vm = m.vm;
+    vm.fill(0);
+    for (int j = 1; j <= ncol; ++j) vm(j) = read[j - 1];
+    vm(5) = vm(2) - vm(1);
+    vm(6) = ncol == 3 && msys == 1 ? vm(1) - vm(3) : vm(3) - vm(2);
+    if (ncol == 4) vm(7) = vm(msys) - vm(4);
+}
+
+bool measured(double value) { return std::abs(value) < limit; }
+
+void markIndices(const State& s, Measure& m, const double* read) {
+    const int ncol = s.ct.ncol;
+    const int msys = s.syst.msys;
+    auto pair = [read](int a, int b) { return measured(read[a - 1]) && measured(read[b - 1]); };
+    if (!pair(1, 2)) m.vm(5) = limit;
+    if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = limit;
+    if (ncol == 4 && !pair(msys, 4)) m.vm(7) = limit;
+}
+
+// A new comparison star joins the comparison list, while it has room.
+void remember(Listing& l, int hd) {
+    for (int i = 1; i <= l.ncomp; ++i)
+        if (l.comp(i) == hd) return;
+    if (l.ncomp == Listing::maxComparisons) {
+        ++l.beyond;
+        return;
+    }
+    l.comp(++l.ncomp) = hd;
+}
+
+// The comparison star of a differential record: looked up when it differs
+// from the previous record's; false when the table lacks it.
+bool comparison(State& s, rec::Files& io, int hd) {
+    Listing& l = s.listing;
+    if (hd != l.prev) {
+        Name12 name;
+        l.prevMissing = tab(s, io, s.cc.notab, hd, name, s.v) != 0;
+        l.prev = hd;
+        if (!l.prevMissing) remember(l, hd);
+    }
+    return !l.prevMissing;
+}
+
+// Reads the star's nm2 records and hands each accepted one on.
+void records(State& s, rec::Files& io, int j) {
+    const int ncol = s.ct.ncol;
+    const rec::Format& f = ncol == 4 ? data4 : data3;
+    double read[4] = {0, 0, 0, 0};
+    for (int i = 1; i <= s.c1.nm2(j); ++i) {
+        Measure m;
+        int hd = 0, code = 0;
+        io.read(s.cc.in, f, {hd, m.hjd, m.triple, code, rec::Item::range(read, ncol), m.x, m.dx, m.comp});
+        if (hd != s.jhd) {
+            both(io, s.cc.out, screen, disagreement, {s.jhd, hd});
+            continue;
+        }
+        int r = k9k(s, code, m.hjd);
+        if (r == 1) continue;
+        if (r == 2) break;
+        observers(s, m.triple, m.codes);
+        m.station = s.cc.iobs;
+        m.w = weight(s.cc.iq);
+        values(s, m, read);
+        if (differential(s)) {
+            if (!comparison(s, io, m.comp)) {
+                ++s.listing.missing;
+                continue;
+            }
+            for (int k = 1; k <= 7; ++k) m.vm(k) += s.v(k);
+        } else {
+            m.comp = 0;
+        }
+        markIndices(s, m, read);
+        if (s.cc.klic == 4)
+            individualLine(s, io, m);
+        else
+            meansAdd(s, io, m);
+    }
+}
+
+void comparisonTable(State& s, rec::Files& io) {
+    const int out = s.cc.out;
+    const int ncol = s.ct.ncol;
+    const int msys = s.syst.msys;
+    if (ncol == 3) io.write(out, comparison3, {});
+    if (ncol == 4 && msys == 1) io.write(out, comparison41, {});
+    if (ncol == 4 && msys == 3) io.write(out, comparison43, {});
+    Listing& l = s.listing;
+    for (int i = 1; i <= l.ncomp; ++i) {
+        Name12 name;
+        Values& v = s.v;
+        if (tab(s, io, s.cc.notab, l.comp(i), name, v) != 0) continue;
+        Vec<Word4, 3> words = split(name);
+        rec::Item w = rec::Item::range(words.at(1), 3);
+        if (ncol == 4)
+            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6), v(msys) - v(4)});
+        else
+            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6)});
+    }
+    if (l.beyond > 0) both(io, out, screen, comparisonsBeyond, {l.beyond, Listing::maxComparisons});
+}
+
+void endOfStar(State& s, rec::Files& io) {
+    const int out = s.cc.out;
+    const bool means = s.cc.klic != 4;
+    if (means) meansEnd(s, io);
+    if (s.listing.lines == 0)
+        both(io, out, screen, noData, {});
+    else if (differential(s))
+        comparisonTable(s, io);
+    if (s.listing.missing > 0) both(io, out, screen, leftOut, {s.listing.missing});
+    if (means) meansWarning(s, io);
+}
+
+// Lists the star jhd, at index entry j (0: to be found).
+void star(State& s, rec::Files& io, int j) {
+    Name12 name;
+    int missing = tab(s, io, s.cc.notab, s.jhd, name, s.v);
+    setStarName(s.cc, name);
+    if (missing != 0) {
+        both(io, s.cc.out, screen, starMissing, {jmeno(s)});
+        return;
+    }
+    starHead(s, io);
+    if (j == 0) j = indexOf(s, s.jhd);
+    if (j == 0 || s.c1.d1(j) > s.cc.do_ || s.c1.d2(j) < s.cc.od) {
+        both(io, screen, s.cc.out, noData, {});
+        return;
+    }
+    seekStar(s, io, j);
+    Listing& l = s.listing;
+    l.ncomp = 0;
+    l.beyond = 0;
+    l.prev = 0;
+    l.prevMissing = false;
+    l.missing = 0;
+    l.lines = 0;
+    if (s.cc.klic == 4)
+        individualHead(s, io);
+    else
+        meansStart(s, io);
+    records(s, io, j);
+    endOfStar(s, io);
+}
+
+}  // namespace
+
+bool differential(const State& s) { return s.c1.id != arch::allSky; }
+
+double phase(const State& s, double hjd) { return s.per != 0 ? (hjd - s.t0) / s.per : 0; }
+
+void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Items items) {
+    io.write(first, f, items);
+    io.write(second, f, items);
+}
+
+// A star missing from the table, or one with no records in the JD limits,
+// is reported and the listing of all stars goes on with the next one.
+int list(State& s, rec::Files& io) {
+    if (s.c1.nhv == 0) {
+        io.write(screen, notSorted, {s.ct.inp});
+        return 1;
+    }
+    if (!windowsMove(s, io)) return 1;
+    if (s.co.nor == 0) loadObservers(s, io);
+    s.listing.pp = s.p;
+    s.listing.npart = 0;
+    if (s.jhd > 0) {
+        star(s, io, 0);
+        return 1;
+    }
+    for (int j = 1; j <= s.c1.nhv; ++j) {
+        s.p = s.listing.pp;
+        s.jhd = s.c1.hd(j);
+        star(s, io, j);
+    }
+    return 1;
+}
+
+}  // namespace nirvo

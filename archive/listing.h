@@ -1,0 +1,33 @@
+// The listing task of regimes 4 to 6: the measurements of one star, or of
+// every star of a sorted archive, with observers, comparison stars and
+// phases; the individual lines of regime 4 are written here, the means of
+// regimes 5 and 6 by the windows of means.h.
+#pragma once
+
+#include "state.h"
+
+namespace nirvo {
+
+// Not-measured mark of a passband value, and the value a listing clips to.
+inline constexpr double limit = 99.999;
+
+// One accepted archive data record of the star being listed.
+struct Measure {
+    double hjd = 0;         // reduced HJD
+    int triple = 0;         // observer triple
+    Vec<Word4, 3> codes{};  // its observer codes, the last observer first
+    int station = 0;        // observatory number of the night code
+    float w = 0;            // weight by the quality digit
+    Vec<double, 7> vm{};    // the star's values by channel, then the three colour indices
+    float x = 0, dx = 0;    // air mass and air-mass difference
+    int comp = 0;           // comparison HD, 0 in an all-sky archive
+};
+
+bool differential(const State& s);
+// Phase of a reduced HJD on the task's ephemeris (not reduced to one
+// cycle), 0 without a period.
+double phase(const State& s, double hjd);
+// One statement to the file first and then to the file second.
+void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Items items);
+
+}  // namespace nirvo

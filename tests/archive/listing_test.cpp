@@ -1,0 +1,483 @@
+// nirvo end to end, individual listing (regime 4): the star heading, the
+// observer table, the decoding of each record, the line formats of every
+// passband count, archive kind and colour-system variant, the comparison
+// stars and the listing of all stars of an archive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "listing_fixtures.h"
+#include "runner.h"
+
+namespace {
+
+using namespace nirvotest;
+using testrun::Dir;
+
+const std::string blank12(12, ' ');
+
+TEST(NirvoListing, AllSkyLinesWithObserversWeightsPhasesAndNotMeasuredValues) {
+    Dir dir("nirvo-list-sky");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001", "", "", "", "2.5", "50000."), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "ALPHA STAR")});
+    // Numbers 0 and below are passed over, and a later line replaces a code.
+    dir.put("observer", {"Observers", "no code", "-------", "  0ZERO", " -5NEGA", "  2XXXX", "  1AAAA first", "  2BBBB",
+                         "  3CCCC", "777SEVN observer 777"});
+    dir.put("sky", {
+                       // observers 1, 2, 3; station 12, quality digit 0
+                       rec3(1001, 50000.1, 1002003, 120110, 8.012, 8.534, 8.655, 1.234),
+                       // observers 777, none, 5 (no code); B not measured
+                       rec3(1001, 50001.25, 777000005, 150112, 7.5, 99.999, 8.1, 1.5),
+                       // no observers; V too large; station 1, quality digit 3
+                       rec3(1001, 50002.0, 0, 10113, 150.0, 8.6, 8.7, 2.0),
+                       // observer 2 in the middle only; quality digit 7
+                       rec3(1001, 50003.5, 1000, 121117, 8.001, 8.502, 8.603, 1.1),
+                       summary(-1, 1, 4, "50000.1000", "50003.5000"),
+                       index(1001, "50000.1000", "50003.5000", 1, 4, "ALPHA STAR"),
+                   });
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The star heading goes to the console and to the output file.
+    const Lines head = {
+        "",
+        "     List of measurements for star ALPHA STAR   (HD   1001)",
+        "          from abs. archive sky         ",
+        "          Individual measurements",
+        "          all colours",
+        "",
+        "",
+        "          Ephemeris used : PER =  2.5000000      T =  50000.0000",
+        "",
+    };
+    EXPECT_EQ(consoleOf(r), joined(joined(consoleHead, {" Producing ...."}),
+                                   joined(head, {" Non-existing regime 4 asked for, terminating!"})));
+    EXPECT_EQ(dir.lines("out"),
+              joined(joined({"", banner}, head),
+                     {
+                         "",
+                         "",
+                         "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers",
+                         "",
+                         "   standard values           8.000  8.500  8.600  0.500  0.100  0.000",
+                         "",
+                         "",
+                         "  50000.1000    0.040  0.25  8.012  8.534  8.655  0.522  0.121  1.234  12 CCCCBBBBAAAA",
+                         "  50001.2500    0.500  1.00  7.500 99.999  8.100 99.999 99.999  1.500  15         SEVN",
+                         "  50002.0000    0.800  1.50 99.999  8.600  8.700 99.999  0.100  2.000   1             ",
+                         "  50003.5000    1.400  1.50  8.001  8.502  8.603  0.501  0.101  1.100  12     AAAA    ",
+                     }));
+}
+
+// Star 2002 against comparison stars 3003 and 4004, and 5005 that the table
+// lacks; a sixth record in the star's range carries another HD number.
+TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
+    Dir dir("nirvo-list-dif");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
+    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"),
+                      object(3, "  6.500  0.200  0.050  0.000", 4004, "COMP TWO")});
+    dir.put("observer", observers);
+    dir.put("dif", {
+                       rec3(2002, 50010.1, 1002003, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
+                       rec3(2002, 50010.2, 1002003, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 5005),
+                       rec3(2002, 50010.3, 1002003, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 5005),
+                       rec3(2002, 50011.0, 1002003, 120112, 2.51, 2.7, 99.999, 1.3, -0.02, 4004),
+                       rec3(2002, 50012.0, 1002003, 120112, 1.99, 2.1, 2.15, 1.4, 0.03, 3003),
+                       rec3(2099, 50013.0, 1002003, 120112, 1.99, 2.1, 2.15, 1.4, 0.03, 3003),
+                       summary(-2, 1, 6, "50010.1000", "50013.0000"),
+                       index(2002, "50010.1000", "50013.0000", 1, 6, "VAR STAR"),
+                   });
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Lines head = {
+        "",
+        "     List of measurements for star VAR STAR     (HD   2002)",
+        "          from dif. archive dif         ",
+        "          Individual measurements",
+        "          all colours",
+        "",
+    };
+    EXPECT_EQ(consoleOf(r), joined(joined(consoleHead, {" Producing ...."}),
+                                   joined(head, {
+                                                    "",
+                                                    "",
+                                                    "     Star HD   5005 not found in the table",
+                                                    "",
+                                                    "",
+                                                    "",
+                                                    "     Error in archive - disagreement of HD      2002      2099",
+                                                    "",
+                                                    "",
+                                                    "          2 records left out: comparison star not in the table",
+                                                    "",
+                                                    " Non-existing regime 4 asked for, terminating!",
+                                                })));
+    EXPECT_EQ(
+        dir.lines("out"),
+        joined(
+            joined({"", banner}, head),
+            {
+                "",
+                "",
+                "         HJD    phase   w      V      B      U     B-V    U-B     X     dX   HDcomp sta observers",
+                "",
+                "   standard values           9.000  9.400  9.600  0.400  0.200  0.000",
+                "",
+                "",
+                "  50010.1000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 CCCCBBBBAAAA",
+                "  50011.0000    0.000  1.00  9.010  9.400 99.999  0.390 99.999  1.300 -0.020   4004  12 CCCCBBBBAAAA",
+                "  50012.0000    0.000  1.00  8.990  9.400  9.550  0.410  0.150  1.400  0.030   3003  12 CCCCBBBBAAAA",
+                "",
+                "     Error in archive - disagreement of HD      2002      2099",
+                "",
+                "",
+                "     Comparison stars used :",
+                "",
+                "         HD          star    V      B-V    U-B",
+                "",
+                "        3003  COMP ONE      7.000  0.300  0.100",
+                "        4004  COMP TWO      6.500  0.200  0.050",
+                "",
+                "          2 records left out: comparison star not in the table",
+                "",
+            }));
+}
+
+// The column heading and line of each passband count, archive kind and
+// colour-system variant, for one record of channel values 8.000, 8.500,
+// 8.300 (and 8.100) against a comparison star of zero catalogue values.
+struct Layout {
+    int ncol, kind, msys;
+    std::string heading, standard, line, comparisonHeading, comparisonRow;
+};
+
+class NirvoListingLayout : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(NirvoListingLayout, HeadingLineAndComparisonTable) {
+    const Layout& c = GetParam();
+    Dir dir("nirvo-list-layout");
+    dir.put("ctl", {printed("0%4d%5d", c.ncol, c.msys) + "table", task(4, "", "HD      1001"), "arch", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "ALPHA STAR"),
+                      object(2, "  0.000  0.000  0.000  0.000", 999, "ZERO COMP")});
+    dir.put("observer", observers);
+    int comp = c.kind == -1 ? 0 : 999;
+    double dx = c.kind == -1 ? 0 : 0.1;
+    std::string record = c.ncol == 3 ? rec3(1001, 50000.5, 1002003, 120112, 8.0, 8.5, 8.3, 1.2, dx, comp)
+                                     : rec4(1001, 50000.5, 1002003, 120112, 8.0, 8.5, 8.3, 8.1, 1.2, dx, comp);
+    dir.put("arch", {record, summary(c.kind, 1, 1, "50000.5000", "50000.5000"),
+                     index(1001, "50000.5000", "50000.5000", 1, 1, "")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string word = c.kind == -1 ? "abs." : "dif.";
+    Lines expected = {
+        "",
+        banner,
+        "",
+        "     List of measurements for star ALPHA STAR   (HD   1001)",
+        "          from " + word + " archive arch        ",
+        "          Individual measurements",
+        "          all colours",
+        "",
+        "",
+        "",
+        c.heading,
+        "",
+        "   standard values         " + c.standard,
+        "",
+        "",
+        c.line,
+    };
+    if (c.kind != -1)
+        expected = joined(expected, {"", "     Comparison stars used :", "", c.comparisonHeading, "", c.comparisonRow});
+    EXPECT_EQ(dir.lines("out"), expected);
+}
+
+const std::string compRow3 = "         999  ZERO COMP     0.000  0.000  0.000";
+const std::string compRow4 = compRow3 + "  0.000";
+const std::string compHead3 = "         HD          star    V      B-V    U-B";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLayout, NirvoListingLayout,
+    ::testing::Values(
+        Layout{3, -1, 3, "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers",
+               "  8.000  8.500  8.600  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  0.500 -0.200  1.200  12 CCCCBBBBAAAA", "", ""},
+        Layout{3, -1, 1, "         HJD    phase   w      V      B      R     B-V    V-R     X   sta observers",
+               "  8.000  8.500  7.900  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  0.500 -0.300  1.200  12 CCCCBBBBAAAA", "", ""},
+        Layout{3, -2, 3,
+               "         HJD    phase   w      V      B      U     B-V    U-B     X     dX   HDcomp sta observers",
+               "  8.000  8.500  8.600  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  0.500 -0.200  1.200  0.100    999  12 CCCCBBBBAAAA",
+               compHead3, compRow3},
+        Layout{3, -2, 1,
+               "         HJD    phase   w      V      B      R     B-V    V-R     X     dX   HDcomp sta observers",
+               "  8.000  8.500  7.900  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  0.500 -0.300  1.200  0.100    999  12 CCCCBBBBAAAA",
+               compHead3, compRow3},
+        Layout{4, -1, 3,
+               "         HJD    phase   w      y      b      u      v     b-y    u-b    u-v     X   sta observers",
+               "  8.000  8.500  8.600  8.600  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  8.100  0.500 -0.200  0.200  1.200  12 CCCCBBBBAAAA",
+               "", ""},
+        Layout{4, -1, 1,
+               "         HJD    phase   w      V      B      U      R     B-V    U-B    V-R     X   sta observers",
+               "  8.000  8.500  8.600  8.000  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  8.100  0.500 -0.200 -0.100  1.200  12 CCCCBBBBAAAA",
+               "", ""},
+        Layout{4, -2, 3,
+               "         HJD    phase   w      y      b      u      v     b-y    u-b    u-v     X     dX   HDcomp sta "
+               "observers",
+               "  8.000  8.500  8.600  8.600  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  8.100  0.500 -0.200  0.200  1.200  0.100    999  12 "
+               "CCCCBBBBAAAA",
+               "         HD          star     y     b-y    u-b    u-v", compRow4},
+        Layout{4, -2, 1,
+               "         HJD    phase   w      V      B      U      R     B-V    U-B    V-R     X     dX   HDcomp sta "
+               "observers",
+               "  8.000  8.500  8.600  8.000  0.500  0.100  0.000",
+               "  50000.5000    0.000  1.00  8.000  8.500  8.300  8.100  0.500 -0.200 -0.100  1.200  0.100    999  12 "
+               "CCCCBBBBAAAA",
+               "         HD          star     V     B-V    U-B    V-R", compRow4}));
+
+// A uvby star against one comparison star: the four channels and three
+// colour indices through the comparison's catalogue values.
+TEST(NirvoListing, FourPassbandDifferentialThroughTheComparisonValues) {
+    Dir dir("nirvo-list-uvby");
+    dir.put("ctl", {"0   4    3table", task(4, "", "HD      6006"), "dif", "out"});
+    dir.put("table", {object(1, "  7.000  0.300  0.200  0.100", 6006, "UVBY STAR"),
+                      object(2, "  6.000  0.100  0.200  0.300", 6100, "COMP UVBY")});
+    dir.put("observer", observers);
+    dir.put("dif", {rec4(6006, 50020.5, 3, 230113, 1.0, 1.1, 1.15, 1.3, 1.05, 0.005, 6100),
+                    summary(-2, 1, 1, "50020.5000", "50020.5000"),
+                    index(6006, "50020.5000", "50020.5000", 1, 1, "UVBY STAR")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    Lines out = dir.lines("out");
+    ASSERT_EQ(out.size(), 22u);
+    EXPECT_EQ(
+        Lines(out.begin() + 12, out.end()),
+        (Lines{
+            "   standard values           7.000  7.300  7.500  7.400  0.300  0.200  0.100",
+            "",
+            "",
+            "  50020.5000    0.000  1.50  7.000  7.200  7.450  7.300  0.200  0.250  0.150  1.050  0.005   6100  23 "
+            "CCCC        ",
+            "",
+            "     Comparison stars used :",
+            "",
+            "         HD          star     y     b-y    u-b    u-v",
+            "",
+            "        6100  COMP UVBY     6.000  0.100  0.200  0.300",
+        }));
+}
+
+// Star heading of a star of the "ALL" listing.
+Lines heading(const std::string& name, const std::string& hd) {
+    return {"",
+            "     List of measurements for star " + name + " (HD" + hd + ")",
+            "          from abs. archive sky         ",
+            "          Individual measurements",
+            "           for JD  50000.1 -  99999.9",
+            "          all colours",
+            "",
+            "          used only data from nights defining colour system",
+            "          used only data with quality >=  1"};
+}
+const Lines noData = {"", "     Archive contains no data with required properties", ""};
+const Lines columnsSky = {"", "",
+                          "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers"};
+Lines standard(const std::string& values) { return {"", "   standard values         " + values, "", ""}; }
+
+// Every star of the index in turn: one listed, one missing from the table,
+// one outside the JD limits, one whose records the selection refuses, one
+// whose only record lies exactly at the lower limit, and one more.
+TEST(NirvoListing, AllStarsGoOnAfterStarsThatCannotBeListed) {
+    Dir dir("nirvo-list-all");
+    dir.put("ctl", {"0   3    3table", task(4, "   12", "ALL", "", "50000.1234"), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A"),
+                      object(2, "  7.000  0.500  0.100  0.000", 2002, "STAR B"),
+                      object(3, "  6.000  0.500  0.100  0.000", 3003, "STAR C"),
+                      object(4, "  5.000  0.500  0.100  0.000", 4004, "STAR D"),
+                      object(5, "  4.000  0.500  0.100  0.000", 5005, "STAR E")});
+    dir.put("observer", observers);
+    dir.put("sky", {
+                       rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1),
+                       rec3(1001, 50001.0, 3, 120111, 8.2, 8.7, 8.8, 1.2),
+                       rec3(1500, 50001.0, 3, 120111, 8.2, 8.7, 8.8, 1.2),
+                       rec3(2002, 49999.0, 3, 120111, 7.1, 7.6, 7.7, 1.1),
+                       rec3(3003, 50002.0, 3, 120010, 6.1, 6.6, 6.7, 1.1),
+                       rec3(4004, 50000.1234, 3, 120111, 5.1, 5.6, 5.7, 1.3),
+                       rec3(5005, 50003.0, 3, 120111, 4.1, 4.6, 4.7, 1.4),
+                       rec3(5005, 50004.0, 3, 120111, 4.2, 4.7, 4.8, 1.5),
+                       summary(-1, 6, 8, "49999.0000", "50004.0000"),
+                       index(1001, "50000.0000", "50001.0000", 1, 2, "STAR A"),
+                       index(1500, "50001.0000", "50001.0000", 3, 1, "NO SUCH"),
+                       index(2002, "49999.0000", "49999.0000", 4, 1, "STAR B"),
+                       index(3003, "50002.0000", "50002.0000", 5, 1, "STAR C"),
+                       index(4004, "50000.1234", "50000.1234", 6, 1, "STAR D"),
+                       index(5005, "50003.0000", "50004.0000", 7, 2, "STAR E"),
+                   });
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::string codes = "  12 CCCC        ";
+    const Lines missing = {"", "     Error - star             , not found in the table !!", ""};
+    Lines out = {"", banner};
+    for (const Lines& part : std::vector<Lines>{
+             heading("STAR A      ", "   1001"),
+             columnsSky,
+             standard("  8.000  8.500  8.600  0.500  0.100  0.000"),
+             {"  50001.0000    0.000  0.50  8.200  8.700  8.800  0.500  0.100  1.200" + codes},
+             missing,
+             heading("STAR B      ", "   2002"),
+             noData,
+             heading("STAR C      ", "   3003"),
+             columnsSky,
+             standard("  6.000  6.500  6.600  0.500  0.100  0.000"),
+             noData,
+             heading("STAR D      ", "   4004"),
+             columnsSky,
+             standard("  5.000  5.500  5.600  0.500  0.100  0.000"),
+             {"  50000.1234    0.000  0.50  5.100  5.600  5.700  0.500  0.100  1.300" + codes},
+             heading("STAR E      ", "   5005"),
+             columnsSky,
+             standard("  4.000  4.500  4.600  0.500  0.100  0.000"),
+             {"  50003.0000    0.000  0.50  4.100  4.600  4.700  0.500  0.100  1.400" + codes,
+              "  50004.0000    0.000  0.50  4.200  4.700  4.800  0.500  0.100  1.500" + codes},
+         })
+        out = joined(out, part);
+    EXPECT_EQ(dir.lines("out"), out);
+
+    // The console: the star headings, the lookup's message and the errors.
+    Lines console = consoleHead;
+    auto starOnConsole = [&](const std::string& name, const std::string& hd) {
+        console.push_back(" Producing ....");
+        console = joined(console, heading(name, hd));
+    };
+    starOnConsole("STAR A      ", "   1001");
+    console = joined(console, {"", "", "     Star HD   1500 not found in the table", "", ""});
+    console = joined(console, missing);
+    starOnConsole("STAR B      ", "   2002");
+    console = joined(console, noData);
+    starOnConsole("STAR C      ", "   3003");
+    console = joined(console, noData);
+    starOnConsole("STAR D      ", "   4004");
+    starOnConsole("STAR E      ", "   5005");
+    console.push_back(" Non-existing regime 4 asked for, terminating!");
+    EXPECT_EQ(consoleOf(r), console);
+}
+
+TEST(NirvoListing, ArchiveWithoutSortedPartGivesOnlyTheConsoleError) {
+    Dir dir("nirvo-list-plain");
+    dir.put("ctl", {"0   3    3table", task(4, "", "ALL"), "plain", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
+    dir.put("plain", {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1)});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(consoleOf(r), joined(consoleHead, {"", "", "     Error - archive plain        not sorted",
+                                                 " Non-existing regime 4 asked for, terminating!"}));
+    EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
+}
+
+TEST(NirvoListing, StarMissingFromTheIndexGetsItsHeadingAndTheNoDataMessage) {
+    Dir dir("nirvo-list-noindex");
+    dir.put("ctl", {"0   3    3table", task(4, "", "STAR G", "", "1.5"), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A"),
+                      object(2, "  7.000  0.500  0.100  0.000", 7007, "STAR G")});
+    dir.put("observer", observers);
+    dir.put("sky", {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1), summary(-1, 1, 1, "50000.0000", "50000.0000"),
+                    index(1001, "50000.0000", "50000.0000", 1, 1, "STAR A")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Lines head = {"",
+                        "     List of measurements for star STAR G       (HD   7007)",
+                        "          from abs. archive sky         ",
+                        "          Individual measurements",
+                        "           for JD      1.5 -  99999.9",
+                        "          all colours",
+                        ""};
+    EXPECT_EQ(dir.lines("out"), joined(joined({"", banner}, head), noData));
+    EXPECT_EQ(consoleOf(r), joined(joined(joined(consoleHead, {" Producing ...."}), joined(head, noData)),
+                                   {" Non-existing regime 4 asked for, terminating!"}));
+}
+
+// The heading lines of the station, the absolute-photometry and the quality
+// selection; records of other stations, nights and qualities are passed over.
+TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
+    Dir dir("nirvo-list-select");
+    dir.put("ctl", {"0   3    3table", task(4, "12331", "HD      1001"), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
+    dir.put("observer", observers);
+    dir.put("sky", {
+                       rec3(1001, 50000.0, 3, 120113, 8.1, 8.6, 8.7, 1.1),   // station 12
+                       rec3(1001, 50001.0, 3, 1230103, 8.2, 8.7, 8.8, 1.2),  // not for absolute photometry
+                       rec3(1001, 50002.0, 3, 1230012, 8.3, 8.8, 8.9, 1.3),  // quality 2
+                       rec3(1001, 50003.0, 3, 1231213, 8.4, 8.9, 9.0, 1.4),  // accepted
+                       summary(-1, 1, 4, "50000.0000", "50003.0000"),
+                       index(1001, "50000.0000", "50003.0000", 1, 4, "STAR A"),
+                   });
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(dir.lines("out"),
+              (Lines{
+                  "",
+                  banner,
+                  "",
+                  "     List of measurements for star STAR A       (HD   1001)",
+                  "          from abs. archive sky         ",
+                  "          Individual measurements",
+                  "          all colours",
+                  "",
+                  "          used only data from station N. 123",
+                  "          used only data from nights for absolute photometry",
+                  "          used only data with quality >=  3",
+                  "",
+                  "",
+                  "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers",
+                  "",
+                  "   standard values           8.000  8.500  8.600  0.500  0.100  0.000",
+                  "",
+                  "",
+                  "  50003.0000    0.000  1.50  8.400  8.900  9.000  0.500  0.100  1.400 123 CCCC        ",
+              }));
+}
+
+// 301 comparison stars for one star: every record is listed, the table of
+// comparison stars holds 300 and says how many more there were.
+TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
+    Dir dir("nirvo-list-many");
+    Lines table = {object(1, "  9.000  0.400  0.200  0.000", 1, "TARGET")};
+    Lines archive;
+    for (int k = 1; k <= 301; ++k) {
+        table.push_back(object(k + 1, "  7.000  0.300  0.100  0.000", 10000 + k, "C" + std::to_string(10000 + k)));
+        archive.push_back(rec3(1, 50000.0 + k, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 10000 + k));
+    }
+    archive.push_back(summary(-2, 1, 301, "50001.0000", "50301.0000"));
+    archive.push_back(index(1, "50001.0000", "50301.0000", 1, 301, "TARGET"));
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD         1"), "dif", "out"});
+    dir.put("table", table);
+    dir.put("observer", observers);
+    dir.put("dif", archive);
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    Lines out = dir.lines("out");
+    ASSERT_EQ(out.size(), 15u + 301u + 5u + 300u + 3u);
+    EXPECT_EQ(out[15],
+              "  50001.0000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010  10001  12 CCCC        ");
+    EXPECT_EQ(out[15 + 300],
+              "  50301.0000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010  10301  12 CCCC        ");
+    Lines rows(out.begin() + 15 + 301 + 5, out.end());
+    Lines expected;
+    for (int k = 1; k <= 300; ++k)
+        expected.push_back(printed("%12d  C%-11d  7.000  0.300  0.100", 10000 + k, 10000 + k));
+    expected = joined(expected, {"", "          1 more comparison stars not listed (room for 300)", ""});
+    EXPECT_EQ(rows, expected);
+    Lines console = consoleOf(r);
+    ASSERT_GE(console.size(), 4u);
+    EXPECT_EQ(Lines(console.end() - 4, console.end()),
+              (Lines{"", "          1 more comparison stars not listed (room for 300)", "",
+                     " Non-existing regime 4 asked for, terminating!"}));
+}
+
+}  // namespace
