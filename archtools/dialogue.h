@@ -3,18 +3,17 @@
 #pragma once
 #include <string_view>
 
+#include "prompts.h"
 #include "records.h"
-#include "text.h"
 
 namespace arch {
 
-inline constexpr int keyboard = 5;
-inline constexpr int screen = 6;
+using con::keyboard;
+using con::screen;
+using con::ask;
+using con::askName;
+using con::askInteger;
 
-void ask(rec::Files& io, std::string_view prompt);
-// A file name: the first 12 characters of the answer line.
-rec::Text<12> askName(rec::Files& io, std::string_view prompt);
-int askInteger(rec::Files& io, std::string_view prompt);
 // The passband count of an archive, asked again until it is 3 or 4.
 int askPassbands(rec::Files& io, std::string_view prompt);
 

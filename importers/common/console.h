@@ -1,27 +1,25 @@
-// Console conventions of the importers: a prompt is one screen line in free
-// layout, its answer the next keyboard line; names and texts are read as the
-// whole line, numbers in free layout.
+// Console conventions of the importers: the questions every interactive
+// program asks (names and texts read as the whole line, numbers in free
+// layout), the two files of a night and the raw file's first line shown.
 #pragma once
 #include <string_view>
 
+#include "prompts.h"
 #include "records.h"
-#include "text.h"
 
 namespace imp {
 
-inline constexpr int keyboard = 5;
-inline constexpr int screen = 6;
+using con::keyboard;
+using con::screen;
+using con::ask;
+using con::askName;
+using con::askInteger;
+using con::askReal;
 
 // File numbers of the files every importer works on.
 inline constexpr int rawFile = 1;
 inline constexpr int nightFile = 2;
 inline constexpr int tableFile = 3;
-
-void ask(rec::Files& io, std::string_view prompt);
-// A file name: the first 12 characters of the answer, blank filled.
-rec::Text<12> askName(rec::Files& io, std::string_view prompt);
-int askInteger(rec::Files& io, std::string_view prompt);
-double askReal(rec::Files& io, std::string_view prompt);
 
 // Asks for the raw file and then for the output file and opens both: the raw
 // file must exist, the output file must not.
