@@ -1,6 +1,8 @@
 // The nights the importers write, reduced by korta: the control-record file
 // and the table of objects made for a night, and the listing's error block.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,17 @@
 namespace reduce {
 
 using Lines = std::vector<std::string>;
+
+inline std::string fmt(const char* f, auto... v) {
+    char b[256];
+    std::snprintf(b, sizeof b, f, v...);
+    return b;
+}
+
+inline Lines plus(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The line that opens and closes the error block of a night in the listing.
 inline const std::string question = [] {
@@ -28,20 +41,14 @@ inline bool hasErrorBlock(const Lines& listing) {
 inline std::string key(std::vector<int> fields, const std::string& label) {
     fields.resize(12, 0);
     std::string s;
-    char b[16];
-    for (int v : fields) {
-        std::snprintf(b, sizeof b, "%5d", v);
-        s += b;
-    }
+    for (int v : fields) s += fmt("%5d", v);
     return s + "  0  0  0 " + label;
 }
 
 // A program object (type 1) of the three-digit table layout at equinox 2000.
 inline std::string object(int n, int raHours, int decDegrees, int hd, const std::string& name) {
-    char b[128];
-    std::snprintf(b, sizeof b, "%3d%2d%5s%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", n, 1, "2000.", raHours, 0,
-                  0, decDegrees, 0, 0, 8.0, 0.5, 0.1, 0.0, hd, name.c_str());
-    return b;
+    return fmt("%3d%2d%5s%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", n, 1, "2000.", raHours, 0, 0, decDegrees,
+               0, 0, 8.0, 0.5, 0.1, 0.0, hd, name.c_str());
 }
 
 // The control-record file of one night in counting mode: no archives,
@@ -73,6 +80,15 @@ inline Reduced reduce(const testrun::Dir& dir, const std::string& night, int pas
     Reduced r{dir.run(KORTA, "ctl\n"), {}};
     if (dir.exists("list")) r.listing = dir.lines("list");
     return r;
+}
+
+// The night reduced to a listing without an error block, ending with stop 7.
+inline void expectClean(const testrun::Dir& dir, const std::string& night, int passbands, int k5k,
+                        const Lines& table) {
+    Reduced k = reduce(dir, night, passbands, k5k, table);
+    EXPECT_EQ(k.run.status, 7) << k.run.errors;
+    EXPECT_FALSE(k.listing.empty());
+    EXPECT_FALSE(hasErrorBlock(k.listing));
 }
 
 }  // namespace reduce

@@ -15,11 +15,8 @@ namespace {
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 
-std::string fmt(const char* f, auto... v) {
-    char b[256];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
+using reduce::fmt;
+using reduce::plus;
 
 // The two lines of a measurement: day fraction (six columns as written),
 // integration time, object name, flag; filter letter and counts.
@@ -76,11 +73,6 @@ const Lines sequenceRecords = {
 
 const Lines objects = {reduce::object(5, 7, -30, 12345, "STAR FIVE"), reduce::object(7, 8, -20, 999, "STAR SEVEN")};
 
-Lines plus(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
     Dir dir("eso-sequence");
     dir.put("TAB.CON", tabCon);
@@ -113,10 +105,7 @@ TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
                              " Next file to be transformed? (y/n)", "STOP 7"});
     EXPECT_EQ(testrun::split(r.console), console);
 
-    reduce::Reduced k = reduce::reduce(dir, "night1", 4, -1, objects);
-    EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(k.listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+    reduce::expectClean(dir, "night1", 4, -1, objects);
 }
 
 TEST(Esoimport, TubeAskedAgainUntilOneOrTwo) {
@@ -154,10 +143,7 @@ TEST(Esoimport, SingleMeasurementsWithSkyReadings) {
                             "3   5 22 38  36.2800    6000.0", "4   5 22 38  44.9200   15000.0",
                             "1  -1 22 38  53.5600     500.0", "2  -1 22 39   2.2000     400.0",
                             "3  -1 22 39  10.8400     200.0", "4  -1 22 39  19.4800     300.0", "    0"}));
-    reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
-    EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(k.listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+    reduce::expectClean(dir, "night", 4, 1, objects);
 }
 
 TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {

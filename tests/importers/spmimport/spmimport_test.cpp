@@ -16,11 +16,8 @@ namespace {
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 
-std::string fmt(const char* f, auto... v) {
-    char b[256];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
+using reduce::fmt;
+using reduce::plus;
 
 struct M {
     int h, m, s, n;
@@ -93,11 +90,6 @@ const Lines recordsGiven = {
 
 const Lines objects = {reduce::object(12, 6, 30, 1212, "STAR TWELVE"), reduce::object(15, 7, 20, 1515, "STAR 15")};
 
-Lines plus(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(Spmimport, NightOfBothLayoutsReducedByKorta) {
     Dir dir("spm-night");
     dir.put("raw", raw3());
@@ -111,10 +103,7 @@ TEST(Spmimport, NightOfBothLayoutsReducedByKorta) {
                      " Comments on quality, weather etc. [max. 40 characters!]",
                      " <                                     >", " Date of the beginning of night (day-month-year)?",
                      " Another night? Write 1;  Stop? Write 0", "STOP 7"}));
-    reduce::Reduced k = reduce::reduce(dir, "night", 3, 1, objects);
-    EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(k.listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+    reduce::expectClean(dir, "night", 3, 1, objects);
 }
 
 TEST(Spmimport1, EarlierReleaseOneLayoutCommentsWithCapitalC) {
@@ -124,10 +113,7 @@ TEST(Spmimport1, EarlierReleaseOneLayoutCommentsWithCapitalC) {
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"), plus(plus(header(title), records1), {"    0"}));
     EXPECT_EQ(testrun::split(r.console)[0], " Creating KORTA type B data  Rel. 1.1 May 8, 2002");
-    reduce::Reduced k = reduce::reduce(dir, "night", 3, 1, objects);
-    EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(k.listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(k.listing));
+    reduce::expectClean(dir, "night", 3, 1, objects);
 }
 
 TEST(Spmimport, CommentLinesOfTheOtherRelease) {
