@@ -3,6 +3,7 @@
 // the archive test that runs before a task.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,63 @@ TEST(NirvoArchiveTest, FailedTestsSkipTheirTasks) {
         EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
         EXPECT_EQ(run.dir.lines("arch"), c.archive);
     }
+}
+
+TEST(NirvoArchiveTest, AContentTaskWithChanReadsItsThreeNameLines) {
+    Task run("nirvo-chan-names", {"0   3    3table", "    3    1    1    0CHAN     1 1", "arch", "out", "newtab",
+                                  "    4    0    0    0" + hd(123)});
+    run.dir.put("arch", shortSummary());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    Lines message = disagreement("arch", 3, 2);
+    EXPECT_EQ(consoleOf(r), after(start, after(after(message, message), endOfRun(4))));
+    EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
+    EXPECT_FALSE(run.dir.exists("newtab"));
+}
+
+// How often the archive test ran on the good archive: once per line saying
+// that its sorted part is followed by its one unsorted line.
+int testsOfGood(const testrun::Result& r) {
+    int n = 0;
+    for (const std::string& l : consoleOf(r))
+        n += l == " Sorted part of archive  good         is followed by       1 not sorted data";
+    return n;
+}
+
+Lines good() {
+    Lines a = withSummary(-1, 2, 3, 2);
+    a.push_back(data(789, "57060.0000"));
+    return a;
+}
+
+TEST(NirvoArchiveTest, TheSameArchiveIsTestedAgainOnlyAfterACopy) {
+    Task run("nirvo-tested-once", {"0   3    3table", "    4    1    1    0" + hd(123), "good", "out",
+                                   "    6    0    0    0ALL", "    2    0    1", "copy", "    4    0    1    0" + hd(456),
+                                   "out2"});
+    run.dir.put("good", good());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(testsOfGood(r), 2) << r.console;
+    EXPECT_EQ(consoleOf(r).back(), endOfRun(4)[0]);
+    EXPECT_EQ(run.dir.lines("good"), good());
+}
+
+TEST(NirvoArchiveTest, AFailedTestLeavesNoTestedArchiveBehind) {
+    // Without the mend the third task would take the good archive as tested
+    // and work on the index that the failed test emptied.
+    Task run("nirvo-failed-then-good", {"0   3    3table", "    4    1    1    0" + hd(123), "good", "out",
+                                        "    4    1    0    0" + hd(123), "arch", "    4    1    0    0" + hd(123),
+                                        "good"});
+    run.dir.put("good", good());
+    run.dir.put("arch", shortSummary());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(testsOfGood(r), 2) << r.console;
+    Lines console = consoleOf(r);
+    Lines message = disagreement("arch", 3, 2);
+    auto at = std::search(console.begin(), console.end(), message.begin(), message.end());
+    EXPECT_NE(at, console.end()) << r.console;
+    EXPECT_EQ(console.back(), endOfRun(4)[0]);
 }
 
 TEST(NirvoOutput, TasksOfOneOutputFollowEachOtherAndAnOldFileIsRewritten) {
