@@ -28,12 +28,14 @@ Lines endOfRun(int regime) {
     return {" Non-existing regime" + col(regime, 2) + " asked for, terminating!"};
 }
 
-// A directory with the table "table" and the control records given.
+// A directory with the table "table", the observer table and the control
+// records given.
 struct Task {
     Dir dir;
     explicit Task(const char* label, const Lines& ctl) : dir(label) {
         dir.put("table", twoStars());
         dir.put("ctl", ctl);
+        dir.put("observer", {"Observers", "", "", "  1AAAA", "  2BBBB"});
     }
     testrun::Result go() const { return dir.run(NIRVO, "ctl\n"); }
 };
