@@ -57,6 +57,10 @@ public:
     void write(int u, const Format& f, Items items);
     void readFree(int u, Items items);
     bool readFreeOrEnd(int u, Items items);
+    // Reads values in free layout from the next line alone and returns how
+    // many items it filled: the items beyond the line's values keep theirs,
+    // values beyond the items are ignored.
+    int readFreeLine(int u, Items items);
     void writeFree(int u, Items items);
 
     void rewind(int u);

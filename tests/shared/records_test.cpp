@@ -342,6 +342,32 @@ TEST(FreeLayout, Reading) {
     EXPECT_EQ(y, -1);
 }
 
+TEST(FreeLayout, ReadingOneLineAlone) {
+    Scratch s;
+    std::string name = s.fileOf("5 3\n20 12 1999 7\n\n4,,6\nx 1\n");
+    rec::Files io;
+    io.openExisting(1, name);
+    double d = -1;
+    int m = -1, y = -1;
+    // A line of two values fills two items and leaves the third; the next line is not taken.
+    EXPECT_EQ(io.readFreeLine(1, {d, m, y}), 2);
+    EXPECT_EQ(d, 5.0);
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(y, -1);
+    // More values than items: the rest of the line is ignored.
+    EXPECT_EQ(io.readFreeLine(1, {d, m, y}), 3);
+    EXPECT_EQ(d, 20.0);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(y, 1999);
+    EXPECT_EQ(io.readFreeLine(1, {d, m, y}), 0);  // an empty line
+    EXPECT_EQ(io.readFreeLine(1, {m, y, d}), 3);  // two commas: the item keeps its value
+    EXPECT_EQ(m, 4);
+    EXPECT_EQ(y, 1999);
+    EXPECT_EQ(d, 6.0);
+    EXPECT_THROW(io.readFreeLine(1, {d}), rec::Failure);  // not a number
+    EXPECT_THROW(io.readFreeLine(1, {d}), rec::Failure);  // the end of the file
+}
+
 TEST(FreeLayout, WritingBeginsWithOneBlank) {
     Scratch s;
     std::string name = s.fresh();
