@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <string>
+
 namespace imp {
 
 void openFiles(rec::Files& io, std::string_view rawPrompt) {
@@ -14,6 +16,12 @@ void showFirstLine(rec::Files& io) {
     rec::Text<8> words[10];
     io.read(rawFile, line, {rec::Item::range(words, 10)});
     io.write(screen, line, {rec::Item::range(static_cast<const rec::Text<8>*>(words), 10)});
+}
+
+void needColumns(const rec::Files& io, int u, int column) {
+    if (io.lastLength(u) >= static_cast<std::size_t>(column)) return;
+    throw rec::Failure("file " + io.name(u) + ", line " + std::to_string(io.line(u)) + ": the line ends before column " +
+                       std::to_string(column) + ", too short for its layout");
 }
 
 }  // namespace imp

@@ -28,4 +28,9 @@ void openFiles(rec::Files& io, std::string_view rawPrompt);
 // Reads the first line of the raw file and shows it on the screen.
 void showFirstLine(rec::Files& io);
 
+// A line just read from file u that ends before the given column is too
+// short for its layout: the run ends with a read diagnostic naming the file
+// and the line, as for a field that cannot be read.
+void needColumns(const rec::Files& io, int u, int column);
+
 }  // namespace imp

@@ -1,23 +1,60 @@
-// The conversion table "TAB.CON": object names as the raw files write them
-// and the running numbers of the objects in the table of objects.
+// Conversion tables of objects: object names as the raw files write them and
+// the running numbers of the objects in the table of objects.  "TAB.CON" has
+// 8-character names; other tables have names of their own length.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
+#include "console.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
 
 namespace imp {
 
-struct ConTable {
-    static constexpr int capacity = 200;
-    tab::Vec<rec::Text<8>, capacity> name;
-    tab::Vec<std::int16_t, capacity> number;
+template <int W, int N>
+struct NameTable {
+    static constexpr int capacity = N;
+    tab::Vec<rec::Text<W>, N> name;
+    tab::Vec<std::int16_t, N> number;
     int n = 0;
 };
 
-// Opens "TAB.CON" (it must exist) and reads it to its end.  A table longer
-// than its capacity ends the run with a message and stop code 13.
+using ConTable = NameTable<8, 200>;
+
+// Reads a table of records "entry" (name, running number) from the table
+// file to its end and closes it.  A table longer than its capacity ends the
+// run with a message naming it (`what`) and stop code 13.
+template <int W, int N>
+void readNames(rec::Files& io, const rec::Format& entry, std::string_view what, NameTable<W, N>& t) {
+    static const rec::Format full("(' Error: ',A,' holds more than',I4,' objects')");
+    t.n = 0;
+    rec::Text<W> name;
+    std::int16_t number = 0;
+    while (io.readOrEnd(tableFile, entry, {name, number})) {
+        if (t.n == N) {
+            io.write(screen, full, {what, N});
+            rec::stop(13);
+        }
+        ++t.n;
+        t.name(t.n) = name;
+        t.number(t.n) = number;
+    }
+    io.close(tableFile);
+}
+
+// The first entry whose name equals the object's, all its characters alike;
+// 0 when there is none.
+template <int W, int N>
+int entryOf(const NameTable<W, N>& t, const rec::Text<W>& object) {
+    for (int i = 1; i <= t.n; ++i)
+        if (t.name(i) == object) return i;
+    return 0;
+}
+
+// Opens "TAB.CON" (it must exist).
+void openConTable(rec::Files& io);
+// Reads "TAB.CON" to its end, opening it first unless it is open.
 void readConTable(rec::Files& io, ConTable& t);
 
 // The running number of the first entry whose name equals the object's, or

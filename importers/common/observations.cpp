@@ -35,6 +35,52 @@ bool RateRecord::write(rec::Files& io, int u, int p, int n, const Clock& c, doub
     return true;
 }
 
+StarSkyRecord::StarSkyRecord(std::string_view list) {
+    // "(head,4Fw.d,4Fw.d)": the head and the width and decimals of each group.
+    std::size_t sky = list.rfind(',');
+    std::size_t star = sky == std::string_view::npos ? sky : list.rfind(',', sky - 1);
+    if (star == std::string_view::npos || list.back() != ')')
+        throw rec::FormatFault("no star and sky fields in " + std::string(list));
+    std::string head(list.substr(0, star + 1));
+    auto group = [&](std::string_view g, int first) {
+        std::size_t f = g.find('F'), point = g.find('.');
+        if (f == std::string_view::npos || point == std::string_view::npos || g.substr(0, f) != "4")
+            throw rec::FormatFault("not four count-rate fields: " + std::string(g));
+        for (int j = first; j < first + 4; ++j) {
+            w_[j] = std::atoi(std::string(g.substr(f + 1, point - f - 1)).c_str());
+            d_[j] = std::atoi(std::string(g.substr(point + 1)).c_str());
+        }
+    };
+    group(list.substr(star + 1, sky - star - 1), 0);
+    group(list.substr(sky + 1, list.size() - sky - 2), 4);
+    int choices = 1;
+    for (int j = 0; j < rates; ++j) choices *= d_[j] + 1;
+    for (int index = 0; index < choices; ++index) {
+        std::string text = head;
+        int rest = index;
+        for (int j = 0; j < rates; ++j) {
+            int k = rest % (d_[j] + 1);
+            rest /= d_[j] + 1;
+            text += (j > 0 ? ",F" : "F") + std::to_string(w_[j]) + "." + std::to_string(k);
+        }
+        byDecimals_.emplace_back(text + ")");
+    }
+}
+
+bool StarSkyRecord::write(rec::Files& io, int u, int n, const Clock& c, const tab::Vec<double, 4>& star,
+                          const tab::Vec<double, 4>& sky) const {
+    int index = 0, stride = 1;
+    for (int j = 0; j < rates; ++j) {
+        int k = fittingDecimals(j < 4 ? star(j + 1) : sky(j - 3), w_[j], d_[j]);
+        if (k < 0) return false;
+        index += k * stride;
+        stride *= d_[j] + 1;
+    }
+    io.write(u, byDecimals_[static_cast<std::size_t>(index)],
+             {n, c.h, c.m, c.s, rec::Item::range(star.data(), 4), rec::Item::range(sky.data(), 4)});
+    return true;
+}
+
 void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c) {
     static const rec::Format line("(1X,A,' - left out: passband',I2,', object',I5,', time',2I3,F8.4)");
     io.write(screen, line, {why, p, n, c.h, c.m, c.s});

@@ -2,11 +2,13 @@
 // header: observation records, each closing with a count rate, and the
 // end-of-night record.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records.h"
+#include "table.h"
 #include "timerate.h"
 
 namespace imp {
@@ -30,6 +32,28 @@ public:
 private:
     int w_ = 0;
     std::vector<rec::Format> byDecimals_;  // the list with 0, 1, ..., d decimals
+};
+
+// An observation record of record layout 1 with four passbands, "(...,
+// 4Fw.d,4Fw.d)": running number, hours, minutes, seconds, the star count
+// rates of passbands 1 to 4 and their sky count rates.  Each rate too wide
+// for its field is written with as many fewer decimals as it takes to fit.
+class StarSkyRecord {
+public:
+    // The record's edit-descriptor list, whose last two entries are the
+    // four star and the four sky fields.
+    explicit StarSkyRecord(std::string_view list);
+    // Writes the record; false (nothing written) when a rate does not fit
+    // its field even without decimals.
+    bool write(rec::Files& io, int u, int n, const Clock& c, const tab::Vec<double, 4>& star,
+               const tab::Vec<double, 4>& sky) const;
+
+private:
+    static constexpr int rates = 8;
+    std::array<int, rates> w_{};
+    std::array<int, rates> d_{};
+    // The list with every choice of decimals, field j counting d_[j] + 1 choices.
+    std::vector<rec::Format> byDecimals_;
 };
 
 // Shows on the screen why a measurement of the raw file was left out.
