@@ -1,0 +1,3 @@
+#include "tug.h"
+
+int main(int argc, char** argv) { return rec::run("tugimport", tug::program, argc, argv); }
