@@ -86,9 +86,9 @@ void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c)
     io.write(screen, line, {why, p, n, c.h, c.m, c.s});
 }
 
-void endNight(rec::Files& io) {
+void endNight(rec::Files& io, int u) {
     static const rec::Format end("('    0')");
-    io.write(nightFile, end, {});
+    io.write(u, end, {});
 }
 
 }  // namespace imp

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console.h"
 #include "records.h"
 #include "table.h"
 #include "timerate.h"
@@ -59,7 +60,8 @@ private:
 // Shows on the screen why a measurement of the raw file was left out.
 void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c);
 
-// The end-of-night record, running number 0.
-void endNight(rec::Files& io);
+// The end-of-night record, running number 0, into the night data file
+// (file number u where the program keeps it elsewhere).
+void endNight(rec::Files& io, int u = nightFile);
 
 }  // namespace imp
