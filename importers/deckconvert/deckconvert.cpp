@@ -1,0 +1,3 @@
+#include "night.h"
+
+int main(int argc, char** argv) { return rec::run("deckconvert", deck::program, argc, argv); }
