@@ -1,5 +1,6 @@
 #include "measures.h"
 
+#include <cstdio>
 #include <string>
 
 #include "observations.h"
@@ -21,9 +22,13 @@ void nextSegment(State& st, rec::Files& io) {
 imp::Clock localTime(State& st, rec::Files& io, double clock) {
     double t = st.cal.a(st.segment) * clock + st.cal.b(st.segment);
     imp::Clock c;
-    if (!(t >= 0) || !imp::clockTime(t, c))
-        refuse(io, "The clock reading " + std::to_string(clock) + " gives a local time of " + std::to_string(t) +
-                       " hours, which an observation record cannot hold");
+    if (!(t >= 0) || !imp::clockTime(t, c)) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "The clock reading %.3f gives the local time %.3f h, which an observation record cannot hold",
+                      clock, t);
+        refuse(io, why);
+    }
     return c;
 }
 
