@@ -2,6 +2,8 @@
 // archives and the console lines of the archive test.
 #pragma once
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,14 @@
 namespace nirvotest {
 
 using Lines = std::vector<std::string>;
+
+// The whole text of a file of the repository (an example's file).
+inline std::string fileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
 
 inline Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
 

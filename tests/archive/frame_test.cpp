@@ -337,6 +337,24 @@ TEST(NirvoOutput, AnOutputNamedLikeTheArchiveIsRefused) {
     EXPECT_FALSE(run.dir.exists("newtab"));
 }
 
+TEST(NirvoExample, ListingOfAStarOfTheSortedExampleArchive) {
+    const std::string example = std::string(EXAMPLES) + "/ubv/";
+    Dir dir("nirvo-example");
+    for (const char* f : {"ubv.tab", "ubv.nir", "observer"}) dir.putText(f, fileText(example + f));
+    dir.putText("ubv.sky", fileText(example + "expected/ubv.sky"));
+    auto sorted = dir.run(MIRDALEN, "3\nubv.tab\nubv.sky\nubv.srt\n0\n");
+    ASSERT_EQ(sorted.status, 7) << sorted.errors;
+    auto r = dir.run(NIRVO, "ubv.nir\n");
+    EXPECT_EQ(r.status, 777 % 256) << r.errors;
+    EXPECT_EQ(consoleOf(r), (Lines{" Input file of control records?", " ubv.nir     ",
+                                   " Number of colours processed :           3",
+                                   " Input table of objects (standard values) : ubv.tab     ", " Producing ....", "",
+                                   "     List of measurements for star CHECK STAR   (HD 199190)",
+                                   "          from abs. archive ubv.srt     ", "          Individual measurements",
+                                   "          all colours", "", "STOP 777"}));
+    EXPECT_EQ(dir.lines("ubv.nrv"), testrun::split(fileText(example + "expected/ubv.nrv")));
+}
+
 TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
     struct Case {
         const char* what;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,14 +205,6 @@ TEST(Lookup, ANewTableInUseIsReadAgain) {
 }
 
 // ---------------------------------------------------------------- structure test
-
-std::string fileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    EXPECT_TRUE(f.good()) << path;
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
 
 std::string hjdOf(int day, int k) {
     char b[32];
