@@ -38,19 +38,13 @@ const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.3)");
 // The high voltage, and a new dead-time coefficient when it is negative.
 void voltage(rec::Files& io, Run& r, imp::Night& night) {
     static const rec::Format tooLong("(' The high voltage has at most 4 digits')");
-    static const rec::Format negative("(' The dead-time coefficient must not be negative')");
     int vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
     while (std::abs(vn) > 9999) {
         io.write(imp::screen, tooLong, {});
         vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
     }
     if (vn < 0) {
-        double dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
-        while (dtc < 0.0) {
-            io.write(imp::screen, negative, {});
-            dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
-        }
-        r.dtc = dtc;
+        r.dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
         vn = -vn;
     }
     night.voltage = vn;

@@ -242,6 +242,10 @@ TEST(Esoimport, FatalErrorsEndTheNightWithTheirLine) {
         EXPECT_EQ(console[console.size() - 2], c.written.back());
         EXPECT_EQ(console.back(), "STOP 13");
         EXPECT_EQ(dir.lines("night"), plus(header, c.written));
+        // The error line stays for the observer to see: korta stops on it.
+        reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
+        EXPECT_EQ(k.run.status, 2);
+        EXPECT_NE(k.run.errors.find("file night, line 4:"), std::string::npos) << k.run.errors;
     }
 }
 
@@ -254,8 +258,7 @@ TEST(Esoimport, KortaStopsOnTheErrorLineNamingFileAndLine) {
     ASSERT_EQ(dir.lines("night").size(), 5u);
     reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
     EXPECT_EQ(k.run.status, 2);
-    EXPECT_NE(k.run.errors.find("night"), std::string::npos) << k.run.errors;
-    EXPECT_NE(k.run.errors.find("line 5"), std::string::npos) << k.run.errors;
+    EXPECT_NE(k.run.errors.find("file night, line 5:"), std::string::npos) << k.run.errors;
 }
 
 TEST(Esoimport, TableOfMoreThanTwoHundredEntriesStops) {

@@ -139,7 +139,7 @@ TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
     Dir dir("spm-voltage");
     dir.put("raw", raw3());
     dir.put("raw2", {dash(night[0])});
-    auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-1250\n-1e-6\n1.0E-06\nphotometric\n5 3 1998\n1\n"
+    auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-1250\n1.0E-06\nphotometric\n5 3 1998\n1\n"
                                 "raw2\nnight2\n6/98\nPEREZ\n12500\n1300\nsecond\n6 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"), plus(plus(header(title), recordsGiven), {"    0"}));
@@ -149,15 +149,27 @@ TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
                                           "3  12  3 15  63.0000  1236.027", "    0"}));
     Lines console = testrun::split(r.console);
     const Lines first = {" High voltage in volts? (integer up to 4 digits)",
-                         " Enter a new value of dead-time coef. for 1 sec.",
-                         " The dead-time coefficient must not be negative",
                          " Enter a new value of dead-time coef. for 1 sec.", title};
-    EXPECT_EQ(Lines(console.begin() + 5, console.begin() + 10), first);
+    EXPECT_EQ(Lines(console.begin() + 5, console.begin() + 8), first);
     const Lines second = {" High voltage in volts? (integer up to 4 digits)", " The high voltage has at most 4 digits",
                           " High voltage in volts? (integer up to 4 digits)",
                           "Night 6/98   SPM 0.84-m UBV PEREZ    VN 1300V"};
-    EXPECT_EQ(Lines(console.begin() + 19, console.begin() + 23), second);
-    EXPECT_EQ(console[14], " Creating KORTA type B data  Rel. 3  June 8, 2002");
+    EXPECT_EQ(Lines(console.begin() + 17, console.begin() + 21), second);
+    EXPECT_EQ(console[12], " Creating KORTA type B data  Rel. 3  June 8, 2002");
+}
+
+TEST(Spmimport, RateBeyondTheDeadTimeCorrectionIsLeftOut) {
+    // With 1e-3 s no true rate gives more than 1/(e 1e-3) = 368 counts per
+    // second: 1234.5 is left out; 100 becomes 111.8326, times 0.06862.
+    Dir dir("spm-dead-time");
+    dir.put("raw", {dash(night[0]), dash(night[3])});
+    auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-1250\n1.0E-03\nphotometric\n5 3 1998\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header(title), {"2 -12  3 17   5.0000     7.674", "    0"}));
+    EXPECT_NE(r.console.find(" Error: count rate beyond the dead-time correction - left out: passband 3, object   12, "
+                             "time  3 15 63.0000\n"),
+              std::string::npos)
+        << r.console;
 }
 
 TEST(Spmimport, MeasurementsThatGiveNoRecord) {
@@ -188,8 +200,7 @@ TEST(Spmimport, MeasurementsThatGiveNoRecord) {
     // korta stops at the error line with the file and line named.
     reduce::Reduced k = reduce::reduce(dir, "night", 3, 1, objects);
     EXPECT_EQ(k.run.status, 2);
-    EXPECT_NE(k.run.errors.find("night"), std::string::npos) << k.run.errors;
-    EXPECT_NE(k.run.errors.find("line 5"), std::string::npos) << k.run.errors;
+    EXPECT_NE(k.run.errors.find("file night, line 5:"), std::string::npos) << k.run.errors;
 }
 
 TEST(Spmimport, FilesAndUnreadableInput) {
