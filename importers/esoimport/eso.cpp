@@ -54,12 +54,16 @@ const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.1)");
     rec::stop(13);
 }
 
-// Reads the next measurement; false at the end of the raw file.
-bool next(rec::Files& io, Measurement& m) {
+enum class Read { measurement, end, cut };
+
+// Reads the next measurement: the end of the raw file at its first line, or
+// a measurement cut short after its first line.
+Read next(rec::Files& io, Measurement& m) {
     static const rec::Format first("(11X,F6.5,23X,I3,2X,A8,1X,A1)");
     static const rec::Format second("(4X,A1,5X,F8.0)");
-    return io.readOrEnd(imp::rawFile, first, {m.f, m.t, m.name, m.flag}) &&
-           io.readOrEnd(imp::rawFile, second, {m.filter, m.counts});
+    if (!io.readOrEnd(imp::rawFile, first, {m.f, m.t, m.name, m.flag})) return Read::end;
+    if (!io.readOrEnd(imp::rawFile, second, {m.filter, m.counts})) return Read::cut;
+    return Read::measurement;
 }
 
 void leftOut(rec::Files& io, const Measurement& m, const char* why, const char* what) {
@@ -109,12 +113,12 @@ void warnAboveLimit(rec::Files& io, const Measurement& m, double rate) {
 bool groupMember(rec::Files& io, Run& r, bool& started) {
     static const rec::Format cut("(' Warning: the raw file ends inside a data sequence at GJD = ',F8.5,"
                                  "', its measurements left out')");
-    double last = r.m.f;
-    if (next(io, r.m)) {
+    Read k = next(io, r.m);
+    if (k == Read::measurement) {
         started = true;
         return true;
     }
-    if (started) io.write(imp::screen, cut, {last});
+    if (started || k == Read::cut) io.write(imp::screen, cut, {r.m.f});
     return false;
 }
 
@@ -221,7 +225,11 @@ void night(rec::Files& io, Run& r) {
     if (r.mode == 0) {
         while (sequence(io, r)) writeSequence(io, r);
     } else {
-        while (next(io, r.m)) single(io, r);
+        static const rec::Format cut("(' Warning: the raw file ends inside a measurement at GJD = ',F8.5,"
+                                     "', left out')");
+        Read k;
+        while ((k = next(io, r.m)) == Read::measurement) single(io, r);
+        if (k == Read::cut) io.write(imp::screen, cut, {r.m.f});
     }
     imp::endNight(io);
     io.close(imp::rawFile);

@@ -58,7 +58,8 @@ inline std::string object(int n, int raHours, int decDegrees, int hd, const std:
 inline Lines control(const std::string& night, int passbands, int k5k) {
     Lines c = {" 0 0 0", night, "table", "list", key({2, 1, 0, 1, k5k, 0, 0, 1, 0, 0}, "IMPORTED")};
     c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000   1.0E-20");
-    for (int row = 2; row <= (passbands == 4 ? 4 : 3); ++row) c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000");
+    const std::string zeros = "   0.00000   0.00000   0.00000   0.00000   0.00000";
+    for (int row = 2; row <= (passbands == 4 ? 4 : 3); ++row) c.push_back(zeros);
     c.push_back("   0.00000");
     return c;
 }

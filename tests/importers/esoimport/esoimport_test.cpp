@@ -27,7 +27,9 @@ Lines measurement(const char* f, int t, const char* name, char flag, char filter
 Lines star(const char* f, int t, const char* name, char filter, const char* counts) {
     return measurement(f, t, name, '*', filter, counts);
 }
-Lines sky(const char* f, int t, char filter, const char* counts) { return measurement(f, t, "SKY", 'B', filter, counts); }
+Lines sky(const char* f, int t, char filter, const char* counts) {
+    return measurement(f, t, "SKY", 'B', filter, counts);
+}
 
 Lines raw(const std::vector<Lines>& measurements) {
     Lines all = {"ESO 0.5-m uvby  La Silla  5/6 March 1998"};
@@ -81,7 +83,8 @@ TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
     dir.put("raw2", raw({star(".61230", 10, "HD 12345", 'b', "250000"), star(".61245", 10, "HD 12345", 'y', "300000"),
                          star(".61260", 10, "HD 12345", 'v', "150000"), star(".61275", 10, "HD 12345", 'u', "60000"),
                          sky(".61290", 10, 'u', "2000"), sky(".61305", 10, 'v', "3000")}));
-    auto r = dir.run(ESOIMPORT, "1\n0\nraw1\nnight1\n" + headerAnswers + "Y\nraw2\nnight2\n26/98\nOBS\n\n6,3,1998\nn\n");
+    auto r = dir.run(ESOIMPORT,
+                     "1\n0\nraw1\nnight1\n" + headerAnswers + "Y\nraw2\nnight2\n26/98\nOBS\n\n6,3,1998\nn\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
     EXPECT_EQ(dir.lines("night2"),
@@ -184,6 +187,36 @@ TEST(Esoimport, IntegrationTimeOfZeroLeavesTheMeasurementOut) {
                                         {"    0"}));
     EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.51305, its data sequence left out\n"),
               std::string::npos);
+}
+
+TEST(Esoimport, RawFileEndingInsideAMeasurement) {
+    Dir dir("eso-cut");
+    dir.put("TAB.CON", tabCon);
+    // Mode 1: the first line of a measurement without its second.
+    const std::string cut = star(".61010", 10, "HD 12345", 'b', "1")[0];
+    dir.put("raw1", plus(raw({star(".61000", 10, "HD 12345", 'y', "300000")}), {cut}));
+    auto r = dir.run(ESOIMPORT, "1\n1\nraw1\nnight1\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night1"), plus(header, {"1   5 22 38  19.0000   30000.0", "    0"}));
+    EXPECT_NE(r.console.find(" Warning: the raw file ends inside a measurement at GJD =  0.61010, left out\n"),
+              std::string::npos)
+        << r.console;
+    // Mode 0: a complete data sequence, then one cut in its first measurement.
+    dir.put("raw0", plus(Lines(sequences.begin(), sequences.begin() + 17), {sequences[17]}));
+    r = dir.run(ESOIMPORT, "1\n0\nraw0\nnight0\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night0"), plus(plus(header, Lines(sequenceRecords.begin(), sequenceRecords.begin() + 4)),
+                                        {"    0"}));
+    EXPECT_NE(r.console.find(" Warning: the raw file ends inside a data sequence at GJD =  0.52000, its measurements "
+                             "left out\n"),
+              std::string::npos)
+        << r.console;
+    // A raw file of its first line alone is a night without measurements.
+    dir.put("first", Lines(sequences.begin(), sequences.begin() + 1));
+    r = dir.run(ESOIMPORT, "1\n0\nfirst\nnight2\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night2"), plus(header, {"    0"}));
+    EXPECT_EQ(r.console.find("Warning"), std::string::npos);
 }
 
 struct Fatal {

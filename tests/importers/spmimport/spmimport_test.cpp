@@ -143,10 +143,11 @@ TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
                                 "raw2\nnight2\n6/98\nPEREZ\n12500\n1300\nsecond\n6 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"), plus(plus(header(title), recordsGiven), {"    0"}));
-    EXPECT_EQ(dir.lines("night2"), (Lines{"Night 6/98   SPM 0.84-m UBV PEREZ    VN 1300V",
-                                          "second                                  ", " 6.  3 1998 330         -420.",
-                                          "-7.6975556                     31.       2.6                  7.0     SanPedro",
-                                          "3  12  3 15  63.0000  1236.027", "    0"}));
+    EXPECT_EQ(dir.lines("night2"),
+              (Lines{"Night 6/98   SPM 0.84-m UBV PEREZ    VN 1300V", "second                                  ",
+                     " 6.  3 1998 330         -420.",
+                     "-7.6975556                     31.       2.6                  7.0     SanPedro",
+                     "3  12  3 15  63.0000  1236.027", "    0"}));
     Lines console = testrun::split(r.console);
     const Lines first = {" High voltage in volts? (integer up to 4 digits)",
                          " Enter a new value of dead-time coef. for 1 sec.", title};
