@@ -4,6 +4,7 @@
 // stars and the listing of all stars of an archive.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
 // 8.300 (and 8.100) against a comparison star of zero catalogue values.
 struct Layout {
     int ncol, kind, msys;
+    friend void PrintTo(const Layout& c, std::ostream* os) {
+        *os << c.ncol << " passbands, kind " << c.kind << ", variant " << c.msys;
+    }
     std::string heading, standard, line, comparisonHeading, comparisonRow;
 };
 
@@ -239,7 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
                "  8.000  8.500  8.600  8.000  0.500  0.100  0.000",
                "  50000.5000    0.000  1.00  8.000  8.500  8.300  8.100  0.500 -0.200 -0.100  1.200  0.100    999  12 "
                "CCCCBBBBAAAA",
-               "         HD          star     V     B-V    U-B    V-R", compRow4}));
+               "         HD          star     V     B-V    U-B    V-R", compRow4}),
+    [](const ::testing::TestParamInfo<Layout>& i) {
+        const Layout& c = i.param;
+        return printed("Passbands%d%sVariant%d", c.ncol, c.kind == -1 ? "AllSky" : "Differential", c.msys);
+    });
 
 // A uvby star against one comparison star: the four channels and three
 // colour indices through the comparison's catalogue values.
