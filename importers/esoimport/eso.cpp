@@ -46,7 +46,10 @@ struct Run {
     Group g;
 };
 
-const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.1)");
+const imp::RateRecord& record() {
+    static const imp::RateRecord r("(I1,I4,2I3,F9.4,F10.1)");
+    return r;
+}
 
 [[noreturn]] void fatal(rec::Files& io, const rec::Format& message, rec::Items items) {
     io.write(imp::nightFile, message, items);
@@ -67,7 +70,7 @@ Read next(rec::Files& io, Measurement& m) {
 }
 
 void leftOut(rec::Files& io, const Measurement& m, const char* why, const char* what) {
-    static const rec::Format line("(1X,A,' at GJD = ',F8.5,A)");
+    static const rec::Format line("(A,' at GJD = ',F8.5,A)");
     io.write(imp::screen, line, {why, m.f, what});
 }
 
@@ -177,7 +180,7 @@ void writeSequence(rec::Files& io, Run& r) {
             return;
         }
     }
-    for (int p = 1; p <= 4; ++p) record.write(io, imp::nightFile, p, g.n(1), g.clock(p), g.star(p) - g.sky(p));
+    for (int p = 1; p <= 4; ++p) record().write(io, imp::nightFile, p, g.n(1), g.clock(p), g.star(p) - g.sky(p));
 }
 
 void single(rec::Files& io, Run& r) {
@@ -195,7 +198,7 @@ void single(rec::Files& io, Run& r) {
     double rate = 0.0;
     if (!rateOf(io, m, rate, ", left out")) return;
     warnAboveLimit(io, m, rate);
-    if (!record.write(io, imp::nightFile, p, n, c, rate))
+    if (!record().write(io, imp::nightFile, p, n, c, rate))
         leftOut(io, m, " Error: count rate too large for the record", ", left out");
 }
 

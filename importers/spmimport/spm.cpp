@@ -33,8 +33,6 @@ struct Run {
 // Factors of sky-flagged measurements, by passband.
 const tab::Vec<double, 3> skyFactor{{0.06984, 0.06862, 0.06422}};
 
-const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.3)");
-
 // The high voltage, and a new dead-time coefficient when it is negative.
 void voltage(rec::Files& io, Run& r, imp::Night& night) {
     static const rec::Format tooLong("(' The high voltage has at most 4 digits')");
@@ -68,6 +66,7 @@ bool next(rec::Files& io, Run& r) {
 }
 
 void convert(rec::Files& io, Run& r) {
+    static const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.3)");
     static const rec::Format unexpected("(' Unexpected filter No.',I3,' at time ',3I2,'and deflection ',F10.4)");
     const Line& l = r.l;
     if (l.filter < 1 || l.filter > 3) {

@@ -83,13 +83,17 @@ inline Reduced reduce(const testrun::Dir& dir, const std::string& night, int pas
     return r;
 }
 
-// The night reduced to a listing without an error block, ending with stop 7.
+// The night reduced to a listing without an error block, ending with stop 7,
+// with a block of its own for every object of the table.
 inline void expectClean(const testrun::Dir& dir, const std::string& night, int passbands, int k5k,
                         const Lines& table) {
     Reduced k = reduce(dir, night, passbands, k5k, table);
     EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(k.listing.empty());
     EXPECT_FALSE(hasErrorBlock(k.listing));
+    int blocks = 0;
+    for (const std::string& l : k.listing)
+        if (l.find("(HD ") != std::string::npos) ++blocks;
+    EXPECT_EQ(blocks, static_cast<int>(table.size()));
 }
 
 }  // namespace reduce

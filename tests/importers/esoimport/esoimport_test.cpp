@@ -146,7 +146,7 @@ TEST(Esoimport, SingleMeasurementsWithSkyReadings) {
                             "3   5 22 38  36.2800    6000.0", "4   5 22 38  44.9200   15000.0",
                             "1  -1 22 38  53.5600     500.0", "2  -1 22 39   2.2000     400.0",
                             "3  -1 22 39  10.8400     200.0", "4  -1 22 39  19.4800     300.0", "    0"}));
-    reduce::expectClean(dir, "night", 4, 1, objects);
+    reduce::expectClean(dir, "night", 4, 1, {objects[0]});
 }
 
 TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
@@ -154,7 +154,7 @@ TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
     dir.put("TAB.CON", tabCon);
     dir.put("raw", raw({star(".62000", 1, "HD 12345", 'y', "500000"), sky(".62010", 1, 'y', "500000.1"),
                         star(".62020", 1, "HD 12345", 'b', "1.5E+08"), star(".62030", 2, "HD 12345", 'u', "8.0E+07"),
-                        star(".62040", 1, "HD 12345", 'v', "1.0E+12")}));
+                        star(".62040", 1, "HD 12345", 'v', "1.0E+12"), star("-5.000", 1, "HD 12345", 'v', "100")}));
     auto r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 22 52  47.5000  500000.0", "1  -1 22 52  56.1400  500000.1",
@@ -165,8 +165,10 @@ TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
     EXPECT_EQ(console.find(" Warning: Star:HD 12345GJD=  0.62000y-filter:"), std::string::npos);
     EXPECT_NE(console.find(" Warning: Star:SKY     GJD=  0.62010y-filter:\n" + warning), std::string::npos);
     EXPECT_NE(console.find(" Warning: Star:HD 12345GJD=  0.62020b-filter:\n" + warning), std::string::npos);
-    EXPECT_NE(console.find(" Error: count rate too large for the record at GJD =  0.62040, left out\n"),
+    EXPECT_NE(console.find("\n Error: count rate too large for the record at GJD =  0.62040, left out\n"),
               std::string::npos);
+    // Hours of (-5 days) * 24 + 8 do not fit the record.
+    EXPECT_NE(console.find("\n Error: time outside the record at GJD = -5.00000, left out\n"), std::string::npos);
 }
 
 TEST(Esoimport, IntegrationTimeOfZeroLeavesTheMeasurementOut) {
