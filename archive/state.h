@@ -143,6 +143,23 @@ struct Window {
     bool open = false;
 };
 
+// Results of the per-star pass of the copy and content tasks, kept from task
+// to task; places above nhv2 hold values of earlier tasks.
+struct Pass {
+    int nhv2 = 0;                     // stars with accepted records
+    Vec<int, maxStars> hd2{};         // their HD numbers, in archive order
+    Vec<double, maxStars> d3{}, d4{};  // reduced HJD of each one's first and last accepted record
+    Vec<int, maxStars> nm3{};         // its accepted records
+    int nm4 = 0;                      // accepted records of all stars
+    double dmin = 0, dmax = 0;        // smallest d3 and largest d4
+    // Content task: the sums of the star being read, per passband channel.
+    Vec<float, 4> wp{};         // weights of the counted values
+    Vec<double, 4> vp{}, sq{};  // weighted values and weighted squares
+    Vec<int, 4> np{};           // counted values
+    // Result rows: means 1-4, colour indices 5-7, rms errors 8-11, weight sums 12-15.
+    Mat<float, 15, maxStars> row{};
+};
+
 struct State {
     nirvo::cc cc;
     nirvo::ct ct;
@@ -154,6 +171,7 @@ struct State {
     Checkpoints lines;
     nirvo::Listing listing;
     nirvo::Window window;
+    Pass pass;  // the copy and content tasks
 
     // Values of the main program handed to the tasks.
     double p = 0;      // days per mean

@@ -1,0 +1,223 @@
+#include "content.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "copy.h"
+#include "lookup.h"
+#include "structure.h"
+#include "tasks.h"
+
+namespace nirvo {
+
+namespace {
+
+const rec::Format viewing("(/5X,'Viewing content of archive ',A12,'....')");
+const rec::Format contentOf("(/5X,'Content of the archive ',A12)");
+const rec::Format onlyUnsorted("(/5X,'Error - archive contains only',I7,' not sorted data'//)");
+const rec::Format unsorted("(//5X,'Sorted part of archive contains',I5,' not sorted data'/)");
+const rec::Format headerA(
+    "(/5X,'Archive contains',I6,2X,A4,' data for JD',F9.1,' -',F9.1//"
+    "5X,'for following',I5,' stars',7X,'REM.:  rms - error of one meas.'//"
+    "11X,' star   JD min  JD max   N.',4X,'V  rms(V)   w(V)',4X,'B  rms(B)   w(B)',"
+    "4X,'U  rms(U)   w(U)',4X,'B-V    U-B'//)");
+const rec::Format headerB(
+    "(/5X,'Archive contains',I6,2X,A4,' data for JD',F9.1,' -',F9.1//"
+    "5X,'for following',I5,' stars',7X,'REM.  rms - error of one meas.'//"
+    "11X,' star   JD min  JD max   N.',4X,'y  rms(y)   w(y)',4X,'b  rms(b)   w(b)',"
+    "4X,'u  rms(u)   w(u)',4X,'v  rms(v)   w(v)',3X,'b-y    u-b    u-v'//)");
+const rec::Format headerC(
+    "(/5X,'Archive contains',I6,2X,A4,' data for JD',F9.1,' -',F9.1//"
+    "5X,'for following',I5,' stars',7X,'REM.:  rms - error of one meas.'//"
+    "11X,' star   JD min  JD max   N.',4X,'V  rms(V)   w(V)',4X,'B  rms(B)   w(B)',"
+    "4X,'U  rms(U)   w(U)',4X,'R  rms(R)   w(R)',3X,'B-V    U-B    V-R'//)");
+const rec::Format row3("(I4,1X,3A4,2F8.1,I5,3(1X,F6.3,F6.3,F7.2),2(1X,F6.3))");
+const rec::Format row4("(I4,1X,3A4,2F8.1,I5,4(1X,F6.3,F6.3,F7.2),3(1X,F6.3))");
+
+// Table-of-objects records as the new table copies them.  Column 80 of the
+// three-digit layout is kept as the character it holds.
+const rec::Format objectIn3("(I3,I2,A24,4F7.3,I10,3A4,A1)");
+const rec::Format objectOut3("(I3,I2,A24,4F7.3,I10,3A4)");
+const rec::Format objectOut3With80("(I3,I2,A24,4F7.3,I10,3A4,A1)");
+const rec::Format object4("(I4,I2,A24,4F7.3,I10,3A4)");
+const rec::Format included("(///5X,'NEW MEAN ',A4,' VALUES INCLUDED IN THE STAR TABLE ' ,A12//)");
+
+// The new tables of successive "CHAN" tasks take turns on two file numbers,
+// so that the table in use stays open while the next one is written.
+constexpr int otherNewTable = 10;
+
+constexpr double noMean = 100000.0;
+
+// Whether a mean or colour index of a row was formed from counted values.
+bool isMean(float x) { return std::fabs(x) < limit; }
+
+void header(const State& s, rec::Files& io) {
+    const Pass& p = s.pass;
+    const rec::Format& h = s.ct.ncol == 3 ? headerA : s.syst.msys == 3 ? headerB : headerC;
+    io.write(s.cc.out, h, {p.nm4, typeWord(s.c1.id), p.dmin, p.dmax, p.nhv2});
+}
+
+void rows(State& s, rec::Files& io) {
+    const Pass& p = s.pass;
+    for (int k = 1; k <= p.nhv2; ++k) {
+        Name12 name;
+        Values v;
+        if (tab(s, io, s.cc.notab, p.hd2(k), name, v) != 0) continue;
+        Vec<Word4, 3> w = split(name);
+        auto r = [&p, k](int c) { return p.row(c, k); };
+        rec::Item star = rec::Item::range(w.at(1), 3);
+        if (s.ct.ncol == 3)
+            io.write(s.cc.out, row3,
+                     {k, star, p.d3(k), p.d4(k), p.nm3(k), r(1), r(8), r(12), r(2), r(9), r(13), r(3), r(10),
+                      r(14), r(5), r(6)});
+        else
+            io.write(s.cc.out, row4,
+                     {k, star, p.d3(k), p.d4(k), p.nm3(k), r(1), r(8), r(12), r(2), r(9), r(13), r(3), r(10),
+                      r(14), r(4), r(11), r(15), r(5), r(6), r(7)});
+    }
+}
+
+// The star of the pass with HD number hd, searched in order up to the first
+// star not below it; 0 when there is none.
+int starOf(const Pass& p, int hd) {
+    for (int k = 1; k <= p.nhv2; ++k)
+        if (p.hd2(k) >= hd) return p.hd2(k) == hd ? k : 0;
+    return 0;
+}
+
+// One record of a table of objects as read and written again.
+struct Object {
+    int no = 0, type = 0;
+    rec::Text<24> middle;  // columns of the equinox and the position
+    float val[4] = {0, 0, 0, 0};
+    int hd = 0;
+    Vec<Word4, 3> name{};
+    rec::Text<1> column80;
+};
+
+// An object of a flagged type with means gets them as its catalogue values:
+// V and the colour indices.  A value without a mean keeps its old one.
+void takeMeans(const State& s, Object& o) {
+    if (o.type < 1 || o.type > 10 || s.izt(o.type) == 0) return;
+    int k = starOf(s.pass, o.hd);
+    if (k == 0) return;
+    const int columns[4] = {1, 5, 6, 7};
+    for (int i = 0; i < s.ct.ncol; ++i) {
+        float m = s.pass.row(columns[i], k);
+        if (isMean(m)) o.val[i] = m;
+    }
+}
+
+void newTable(State& s, rec::Files& io, int u) {
+    int in = s.tabst.intab;
+    bool three = s.cc.notab == 0;
+    io.rewind(in);
+    Object o;
+    while (true) {
+        rec::Item name = rec::Item::range(o.name.at(1), 3);
+        rec::Item val = rec::Item::range(o.val, 4);
+        bool more = three ? io.readOrEnd(in, objectIn3, {o.no, o.type, o.middle, val, o.hd, name, o.column80})
+                          : io.readOrEnd(in, object4, {o.no, o.type, o.middle, val, o.hd, name});
+        if (!more) break;
+        takeMeans(s, o);
+        if (!three)
+            io.write(u, object4, {o.no, o.type, o.middle, val, o.hd, name});
+        else if (o.column80 == rec::Text<1>())
+            io.write(u, objectOut3, {o.no, o.type, o.middle, val, o.hd, name});
+        else
+            io.write(u, objectOut3With80, {o.no, o.type, o.middle, val, o.hd, name, o.column80});
+    }
+    io.write(unit::screen, included, {typeWord(s.c1.id), s.ct.inp1});
+    io.rewind(in);
+    io.endFile(u);
+    tab2(s, io, u);
+}
+
+// Writes the new table of objects; a table left unfinished is removed.
+void writeNewTable(State& s, rec::Files& io) {
+    int u = s.tabst.intab == unit::newTable ? otherNewTable : unit::newTable;
+    io.createNew(u, s.ct.inp1.view());
+    try {
+        newTable(s, io, u);
+    } catch (...) {
+        std::string name = io.name(u);
+        io.close(u);
+        std::remove(name.c_str());
+        throw;
+    }
+}
+
+// Counts the accepted records of the unsorted part; the archive stands at
+// its summary record.
+void countUnsorted(State& s, rec::Files& io) {
+    skipIndex(s, io);
+    int n = 0;
+    Record r;
+    for (int m = 1; m <= s.cc.konec; ++m) {
+        readRecord(s, io, r);
+        if (k9k(s, r.code, r.hjd) == 0) ++n;
+    }
+    if (n == 0) return;
+    io.write(s.cc.out, unsorted, {n});
+    io.write(unit::screen, unsorted, {n});
+}
+
+}  // namespace
+
+void resultRow(State& s, int k) {
+    Pass& p = s.pass;
+    int ncol = s.ct.ncol;
+    double m[5] = {0, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) {
+        float rms = 0;
+        float w = i <= ncol ? p.wp(i) : 0;
+        if (i <= ncol) m[i] = w != 0 ? p.vp(i) / w : noMean;
+        // The rms error of one measurement counts the records that measured the channel.
+        int n = i <= ncol ? p.np(i) : 0;
+        if (n > 1) {
+            float q = static_cast<float>((p.sq(i) - w * m[i] * m[i]) / (n - 1));
+            rms = q > 0 ? std::sqrt(q) : 0;
+        }
+        p.row(i, k) = static_cast<float>(m[i]);
+        p.row(i + 7, k) = rms;
+        p.row(i + 11, k) = w;
+    }
+    double c3 = m[3] > limit ? 500000.0 : m[3];
+    double c4 = ncol == 4 && m[4] > limit ? 10000.0 : m[4];
+    bool variant1 = s.syst.msys == 1;
+    auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
+    // A colour index formed with a channel without counted values is no index.
+    auto index = [&](double x, int i, int j) { return measured(i) && measured(j) ? x : noMean; };
+    double c[8] = {};
+    c[5] = index(m[2] - m[1], 1, 2);
+    c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
+    c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
+    for (int i = 1; i <= 4; ++i)
+        if (std::fabs(m[i]) > limit) p.row(i, k) = limit;
+    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > limit ? limit : static_cast<float>(c[i]);
+}
+
+int cont(State& s, rec::Files& io) {
+    cc& c = s.cc;
+    io.write(unit::screen, viewing, {s.ct.inp});
+    selectionLines(s, io, unit::screen);
+    io.write(c.out, contentOf, {s.ct.inp});
+    selectionLines(s, io, c.out);
+    if (s.c1.nhv == 0) {
+        io.write(unit::screen, onlyUnsorted, {c.konec});
+        return 1;
+    }
+    if (!starPass(s, io, resultRow)) return 1;
+    if (s.pass.nhv2 == 0) {
+        noDataLines(s, io, c.out);
+    } else {
+        header(s, io);
+        rows(s, io);
+        if (s.izt(10) != 0) writeNewTable(s, io);
+    }
+    if (c.konec > 0) countUnsorted(s, io);
+    io.rewind(c.in);
+    return 1;
+}
+
+}  // namespace nirvo

@@ -1,0 +1,255 @@
+#include "copy.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "lookup.h"
+#include "sorted.h"
+#include "structure.h"
+#include "tasks.h"
+#include "weights.h"
+
+namespace nirvo {
+
+namespace {
+
+const rec::Format record3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+const rec::Format record4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
+const rec::Format window("(10X,'selected only data for JD',F9.1,' -',F9.1)");
+const rec::Format station("(10X,'selected only data from station N.',I4)");
+const rec::Format absolute("(10X,'copied are only data from nights for absolute photometry')");
+const rec::Format colourSystem("(10X,'copied are only data from nights defining colour system')");
+const rec::Format quality("(10X,'copied are only data of quality >=',I3)");
+const rec::Format offIndex("(/5X,'Error in archive ',A12,' - star index does not follow the sorted part, star',I8//)");
+
+const rec::Format copying("(' Copying archive ',A12,' to ',A12)");
+const rec::Format gap("(///)");
+const rec::Format noData("(5X,'Archive contains no data for JD',F10.1,' -',F10.1/15X,'with properties required')");
+const rec::Format created("(5X,'Created archive ',A12,' contains',I7,2X,A4,' data (sorted)'/15X,' for',I5,' stars'//)");
+const rec::Format summary("(I5,I7,I10,2F12.4,10A4)");
+const rec::Format index("(I7,2F12.4,2I8,6A4)");
+const rec::Format moreover("(5X,'moreover')");
+const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
+
+const rec::Format& recordFormat(const State& s) { return s.ct.ncol == 3 ? record3 : record4; }
+
+void writeRecord(const State& s, rec::Files& io, Record& r) {
+    io.write(s.cc.out, recordFormat(s),
+             {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+}
+
+// The stars' runs of records, in index order, must make up the sorted part:
+// the pass assigns records to stars by their position alone.
+bool indexFollowsData(const State& s, rec::Files& io) {
+    const c1& x = s.c1;
+    int taken = 0;
+    for (int j = 1; j <= x.nhv; ++j) {
+        if (x.nm2(j) > 0 && x.nm1(j) != taken + 1) {
+            io.write(unit::screen, offIndex, {s.ct.inp, j});
+            return false;
+        }
+        taken += x.nm2(j);
+    }
+    if (taken != x.nm) {
+        io.write(unit::screen, offIndex, {s.ct.inp, x.nhv});
+        return false;
+    }
+    return true;
+}
+
+// Adds an accepted record's values to the sums of its star.  In a
+// differential archive the comparison star's catalogue magnitudes are added
+// to the differences; they are looked up again only when the comparison star
+// changes.
+void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held) {
+    static const rec::Format lost(
+        "(5X,'Error - comparison star HD',I7,' not found in input table of objects !!'//)");
+    Pass& p = s.pass;
+    int ncol = s.ct.ncol;
+    double v[4];
+    for (int i = 0; i < ncol; ++i) v[i] = r.v[i];
+    if (s.c1.id != arch::allSky) {
+        if (r.comp != khd) {
+            Name12 name;
+            Values found;
+            if (tab(s, io, s.cc.notab, r.comp, name, found) != 0) {
+                io.write(unit::screen, lost, {r.comp});
+                return;
+            }
+            khd = r.comp;
+            held = found;
+        }
+        for (int i = 0; i < ncol; ++i) v[i] += held(i + 1);
+    }
+    float w = weight(s.cc.iq);
+    for (int i = 1; i <= ncol; ++i) {
+        double x = v[i - 1];
+        if (std::fabs(x) >= limit) continue;
+        p.wp(i) += w;
+        p.vp(i) += w * x;
+        p.sq(i) += w * x * x;
+        ++p.np(i);
+    }
+}
+
+// Removes the output file of a copy that could not be completed.
+void discardOutput(const State& s, rec::Files& io) {
+    std::string name = io.name(s.cc.out);
+    io.close(s.cc.out);
+    if (!name.empty()) std::remove(name.c_str());
+}
+
+// The accepted records of the unsorted part, copied to the output; the
+// archive stands at its summary record when it has a sorted part.
+int copyUnsorted(State& s, rec::Files& io) {
+    if (s.c1.nhv > 0) skipIndex(s, io);
+    int n = 0;
+    Record r;
+    for (int m = 1; m <= s.cc.konec; ++m) {
+        readRecord(s, io, r);
+        if (k9k(s, r.code, r.hjd) != 0) continue;
+        writeRecord(s, io, r);
+        ++n;
+    }
+    if (s.c1.nhv > 0 && n == 0) return 0;
+    if (s.c1.nhv > 0) io.write(unit::screen, moreover, {});
+    io.write(unit::screen, unsorted, {n});
+    return n;
+}
+
+// The new sorted part, summary record and star index records.
+void copySorted(State& s, rec::Files& io) {
+    const Pass& p = s.pass;
+    c1& x = s.c1;
+    int in = s.cc.in;
+    io.write(unit::screen, created, {s.ct.outp, p.nm4, typeWord(x.id), p.nhv2});
+    io.rewind(in);
+    Record r;
+    for (int m = 1; m <= x.nm; ++m) {
+        readRecord(s, io, r);
+        if (k9k(s, r.code, r.hjd) != 0) continue;
+        writeRecord(s, io, r);
+    }
+    int words = s.ct.ncol + 2;
+    io.write(s.cc.out, summary, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
+    int first = 1;
+    for (int k = 1; k <= p.nhv2; ++k) {
+        Name12 name;
+        Values v;
+        tab(s, io, s.cc.notab, p.hd2(k), name, v);
+        Vec<Word4, 6> text{};
+        Vec<Word4, 3> w = split(name);
+        for (int i = 1; i <= 3; ++i) text(i) = w(i);
+        io.write(s.cc.out, index,
+                 {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
+        first += p.nm3(k);
+    }
+}
+
+void runCopy(State& s, rec::Files& io) {
+    cc& c = s.cc;
+    c1& x = s.c1;
+    io.write(unit::screen, copying, {s.ct.inp, s.ct.outp});
+    selectionLines(s, io, unit::screen);
+    io.write(unit::screen, gap, {});
+    // The summary text: the task's label, then blank words; with four
+    // passbands the sixth word stays as the archive's last index record had it.
+    for (int i = 1; i <= 3; ++i) x.nazev(i) = c.jmeno(i);
+    x.nazev(4) = x.nazev(5) = Word4();
+    bool written = false;
+    if (x.nhv > 0) {
+        if (!starPass(s, io, nullptr)) return;
+        if (s.pass.nhv2 == 0) {
+            noDataLines(s, io, unit::screen);
+            if (c.konec == 0) return;
+        } else {
+            copySorted(s, io);
+            written = true;
+        }
+    }
+    if (x.nhv == 0 || c.konec > 0) written = copyUnsorted(s, io) > 0 || written;
+    if (written) io.rewind(c.out);
+    io.rewind(c.in);
+}
+
+}  // namespace
+
+void readRecord(const State& s, rec::Files& io, Record& r) {
+    io.read(s.cc.in, recordFormat(s),
+            {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+}
+
+Word4 typeWord(int id) {
+    if (id == arch::allSky) return Word4("abs.");
+    if (id == arch::differential) return Word4("dif.");
+    return Word4();
+}
+
+void selectionLines(const State& s, rec::Files& io, int u) {
+    const cc& c = s.cc;
+    if (c.od > 0 || c.do_ < 99999.0) io.write(u, window, {c.od, c.do_});
+    if (c.kobs != 0) io.write(u, station, {c.kobs});
+    if (c.kap != 0) io.write(u, absolute, {});
+    if (c.kcs != 0) io.write(u, colourSystem, {});
+    if (c.kq != 0) io.write(u, quality, {c.kq});
+}
+
+void noDataLines(const State& s, rec::Files& io, int u) { io.write(u, noData, {s.cc.od, s.cc.do_}); }
+
+void skipIndex(const State& s, rec::Files& io) {
+    for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summary, {});
+}
+
+bool starPass(State& s, rec::Files& io, RowMaker row) {
+    Pass& p = s.pass;
+    const c1& x = s.c1;
+    if (!indexFollowsData(s, io)) return false;
+    p.nhv2 = 0;
+    p.nm4 = 0;
+    p.dmin = s.cc.do_;
+    p.dmax = s.cc.od;
+    Record r;
+    Values held;
+    for (int j = 1; j <= x.nhv; ++j) {
+        int n = 0;
+        double first = 0, last = 0;
+        int khd = 0;
+        if (row) {
+            p.wp.fill(0);
+            p.vp.fill(0);
+            p.sq.fill(0);
+            p.np.fill(0);
+        }
+        for (int m = 1; m <= x.nm2(j); ++m) {
+            readRecord(s, io, r);
+            if (k9k(s, r.code, r.hjd) != 0) continue;
+            if (n == 0) first = r.hjd;
+            last = r.hjd;
+            ++n;
+            if (row) addValues(s, io, r, khd, held);
+        }
+        if (n == 0) continue;
+        p.nm4 += n;
+        int k = ++p.nhv2;
+        p.hd2(k) = x.hd(j);
+        p.d3(k) = first;
+        p.d4(k) = last;
+        p.nm3(k) = n;
+        if (first < p.dmin) p.dmin = first;
+        if (last > p.dmax) p.dmax = last;
+        if (row) row(s, k);
+    }
+    return true;
+}
+
+int copy(State& s, rec::Files& io) {
+    try {
+        runCopy(s, io);
+    } catch (...) {
+        discardOutput(s, io);
+        throw;
+    }
+    return 1;
+}
+
+}  // namespace nirvo

@@ -1,0 +1,43 @@
+// The archive copy with a selection, and the per-star pass over the sorted
+// part that it shares with the content table.
+#pragma once
+
+#include "state.h"
+
+namespace nirvo {
+
+// One archive data record as the copy and content tasks read it.
+struct Record {
+    int hd = 0;
+    double hjd = 0;  // reduced HJD
+    int obs = 0;     // observer triple
+    int code = 0;    // night code
+    float v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
+    float x = 0, dx = 0;        // air mass, air-mass difference
+    int comp = 0;               // HD number of the comparison object
+};
+
+// A passband value of this size or more was not measured.
+inline constexpr float limit = 99.999f;
+
+void readRecord(const State& s, rec::Files& io, Record& r);
+// Type word of the archive kind: "abs." all-sky, "dif." differential.
+Word4 typeWord(int id);
+// The lines that tell the task's selection, on file number u.
+void selectionLines(const State& s, rec::Files& io, int u);
+// The lines that tell that no record was accepted, on file number u.
+void noDataLines(const State& s, rec::Files& io, int u);
+// Reads past the summary record and the star index records.
+void skipIndex(const State& s, rec::Files& io);
+
+// Forms the result row of star k of the pass from the sums in s.pass.
+using RowMaker = void (*)(State& s, int k);
+
+// Reads the sorted part star by star from the archive's first line and
+// gathers each star's accepted records into s.pass; with a row maker the
+// values enter the sums of the content task too.  The archive is left at its
+// summary record.  False (with a message) when the star index does not
+// divide the sorted part into the stars' runs of records.
+bool starPass(State& s, rec::Files& io, RowMaker row);
+
+}  // namespace nirvo
