@@ -68,12 +68,11 @@ void rows(State& s, rec::Files& io) {
         rec::Item star = rec::Item::range(w.at(1), 3);
         if (s.ct.ncol == 3)
             io.write(s.cc.out, row3,
-                     {k, star, p.d3(k), p.d4(k), p.nm3(k), r(1), r(8), r(12), r(2), r(9), r(13), r(3), r(10),
-                      r(14), r(5), r(6)});
+                     {k, star, p.d3(k), p.d4(k), p.nm3(k), r(1), r(8), r(12), r(2), r(9), r(13), r(3), r(10), r(14),
+                      r(5), r(6)});
         else
-            io.write(s.cc.out, row4,
-                     {k, star, p.d3(k), p.d4(k), p.nm3(k), r(1), r(8), r(12), r(2), r(9), r(13), r(3), r(10),
-                      r(14), r(4), r(11), r(15), r(5), r(6), r(7)});
+            io.write(s.cc.out, row4, {k,     star, p.d3(k), p.d4(k), p.nm3(k), r(1),  r(8),  r(12), r(2), r(9),
+                                      r(13), r(3), r(10),   r(14),   r(4),     r(11), r(15), r(5),  r(6), r(7)});
     }
 }
 

@@ -62,8 +62,7 @@ bool indexFollowsData(const State& s, rec::Files& io) {
 // to the differences; they are looked up again only when the comparison star
 // changes.
 void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held) {
-    static const rec::Format lost(
-        "(5X,'Error - comparison star HD',I7,' not found in input table of objects !!'//)");
+    static const rec::Format lost("(5X,'Error - comparison star HD',I7,' not found in input table of objects !!'//)");
     Pass& p = s.pass;
     int ncol = s.ct.ncol;
     double v[4];
@@ -140,8 +139,7 @@ void copySorted(State& s, rec::Files& io) {
         Vec<Word4, 6> text{};
         Vec<Word4, 3> w = split(name);
         for (int i = 1; i <= 3; ++i) text(i) = w(i);
-        io.write(s.cc.out, index,
-                 {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
+        io.write(s.cc.out, index, {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
         first += p.nm3(k);
     }
 }
