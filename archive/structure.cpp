@@ -10,7 +10,8 @@ const rec::Format disagreement("(/5X,'Error in archive ',A12,' - disagreement in
 const rec::Format unsorted("(/' Sorted part of archive  ',A12,' is followed by ',I7,' not sorted data'//)");
 const rec::Format tooManyStars("(/5X,'Error in archive ',A12,' - more than 2000 stars in the index :',I10//)");
 const rec::Format missingStars("(/5X,'Error in archive ',A12,' - disagreement in number     of stars :',2I10//)");
-const rec::Format outsideData("(/5X,'Error in archive ',A12,' - index outside the sorted part, star',I8//)");
+const rec::Format starAstray("(/5X,'Error in archive ',A12,' - star index disagrees with the sorted part at HD',I8//)");
+const rec::Format indexCount("(/5X,'Error in archive ',A12,' - the star index counts',I10,' data, the summary',I10//)");
 
 // Keeps the position before line i of the sorted part when it is due.
 void checkpoint(Checkpoints& c, rec::Files& io, int u, int i) {
@@ -75,11 +76,16 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     if (stars != x.nhv) return fail(s, io, in, missingStars, {s.ct.inp, stars, x.nhv});
     konec = 0;
     while (io.readOrEnd(in, summary, {})) ++konec;
+    // The stars' records follow one another through the sorted part, which
+    // the tasks read by these positions.
+    int covered = 0;
     for (int j = 1; j <= x.nhv; ++j) {
-        if (x.nm2(j) < 0 || (x.nm2(j) > 0 && (x.nm1(j) < 1 || x.nm1(j) > x.nm - x.nm2(j) + 1)))
-            return fail(s, io, in, outsideData, {s.ct.inp, x.hd(j)});
+        if (x.nm1(j) != covered + 1 || x.nm2(j) < 0 || x.nm2(j) > x.nm - covered)
+            return fail(s, io, in, starAstray, {s.ct.inp, x.hd(j)});
         x.at(j) = x.nm2(j) > 0 ? lineAt(s, io, in, x.nm1(j)) : rec::Mark{};
+        covered += x.nm2(j);
     }
+    if (covered != x.nm) return fail(s, io, in, indexCount, {s.ct.inp, covered, x.nm});
     if (konec > 0) io.write(unit::screen, unsorted, {s.ct.inp, konec});
     io.rewind(in);
     return 0;

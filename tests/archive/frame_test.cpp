@@ -203,6 +203,14 @@ TEST(NirvoArchiveTest, FailedTestsSkipTheirTasks) {
           ""}},
         {"summary announces more than 2000 stars", withSummary(-1, 2001, 3, 2),
          {"", "     Error in archive arch         - more than 2000 stars in the index :      2001", "", ""}},
+        {"archive cut short in its summary record",
+         {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"), "   -1      2"},
+         disagreement("arch", 3, 0)},
+        {"archive cut short in its index",
+         {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"),
+          summary(-1, 2, 3, "57050.1000", "57051.3000"), index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
+          "    456  57051.20"},
+         {"", "     Error in archive arch         - star index disagrees with the sorted part at HD     456", "", ""}},
         {"negative number of stars", withSummary(-1, -1, 3, 0),
          {"", "     Error in archive arch         - disagreement in number     of stars :         0        -1", "",
           ""}},
@@ -210,11 +218,26 @@ TEST(NirvoArchiveTest, FailedTestsSkipTheirTasks) {
          {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"),
           summary(-1, 2, 3, "57050.1000", "57051.3000"), index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
           index(456, "57051.2000", "57051.3000", 2, 3, "STAR TWO")},
-         {"", "     Error in archive arch         - index outside the sorted part, star     456", "", ""}},
+         {"", "     Error in archive arch         - star index disagrees with the sorted part at HD     456", "", ""}},
         {"index before the sorted part",
          {data(123, "57050.1000"), summary(-1, 1, 1, "57050.1000", "57050.1000"),
           index(123, "57050.1000", "57050.1000", 0, 1, "STAR ONE")},
-         {"", "     Error in archive arch         - index outside the sorted part, star     123", "", ""}},
+         {"", "     Error in archive arch         - star index disagrees with the sorted part at HD     123", "", ""}},
+        {"index leaves a gap",
+         {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"),
+          summary(-1, 2, 3, "57050.1000", "57051.3000"), index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
+          index(456, "57051.3000", "57051.3000", 3, 1, "STAR TWO")},
+         {"", "     Error in archive arch         - star index disagrees with the sorted part at HD     456", "", ""}},
+        {"index covers fewer data than the summary",
+         {data(123, "57050.1000"), data(456, "57051.2000"), data(456, "57051.3000"),
+          summary(-1, 2, 3, "57050.1000", "57051.3000"), index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
+          index(456, "57051.2000", "57051.2000", 2, 1, "STAR TWO")},
+         {"", "     Error in archive arch         - the star index counts         2 data, the summary         3", "",
+          ""}},
+        {"data records but no star",
+         {data(123, "57050.1000"), summary(-1, 0, 1, "57050.1000", "57050.1000")},
+         {"", "     Error in archive arch         - the star index counts         0 data, the summary         1", "",
+          ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,6 +307,31 @@ TEST(NirvoArchiveTest, AFailedTestLeavesNoTestedArchiveBehind) {
     auto at = std::search(console.begin(), console.end(), message.begin(), message.end());
     EXPECT_NE(at, console.end()) << r.console;
     EXPECT_EQ(console.back(), endOfRun(4)[0]);
+}
+
+// Files that hold no sorted part pass the test; the listing reports them.
+TEST(NirvoArchiveTest, FilesWithoutSortedPartReachTheTask) {
+    struct Case {
+        const char* what;
+        Lines archive;
+    };
+    const Case cases[] = {
+        {"empty file", {}},
+        {"archive as the reduction program writes it", {data(456, "57051.2000"), data(123, "57050.1000")}},
+        {"sorted archive cut short before its summary", {data(123, "57050.1000"), data(456, "57051.2000")}},
+        {"a table of objects", twoStars()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task run("nirvo-no-sorted-part", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "out"});
+        if (c.archive.empty()) run.dir.putText("arch", "");
+        else run.dir.put("arch", c.archive);
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(consoleOf(r), after(start, {"", "", "     Error - archive arch         not sorted", endOfRun(4)[0]}));
+        EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner}));
+        EXPECT_EQ(run.dir.lines("arch"), c.archive);
+    }
 }
 
 TEST(NirvoOutput, TasksOfOneOutputFollowEachOtherAndAnOldFileIsRewritten) {
@@ -377,6 +425,11 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
          "file ctl, line 2: columns 33-40", opened, false},
         {"selection field unreadable", {"0   3    3table", "    2    1    1  1x1"}, "ctl\n",
          "file ctl, line 2: columns 16-20", opened, false},
+        {"table line unreadable", {"0   3    3badtable", "    4    1    1    0" + hd(456)}, "ctl\n",
+         "file badtable, line 1: columns 30-36",
+         {" Number of colours processed :           3",
+          " Input table of objects (standard values) : badtable    "},
+         false},
         {"archive missing", {"0   3    3table", "    2    1    1", "nothere", "out"}, "ctl\n",
          "file nothere: cannot open the existing file", opened, false},
         {"archive name line missing", {"0   3    3table", "    2    1    1"}, "ctl\n",
@@ -395,6 +448,7 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         dir.put("arch", shortSummary());
         dir.put("garbage", {"ab\x01\x7f xyz", "more"});
         dir.putText("empty", "");
+        dir.put("badtable", {object(1, "  8.0x0  0.500  0.100  0.000", 123, "STAR ONE"), twoStars()[1]});
         if (!c.ctl.empty()) dir.put("ctl", c.ctl);
         auto r = dir.run(NIRVO, c.answers);
         EXPECT_EQ(r.status, 2);
