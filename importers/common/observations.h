@@ -57,8 +57,7 @@ private:
     std::vector<rec::Format> byDecimals_;
 };
 
-// Shows on the screen why a measurement of the raw file was left out (the
-// reason with its leading blank).
+// Shows on the screen why a measurement of the raw file was left out.
 void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c);
 
 // The end-of-night record, running number 0, into the night data file

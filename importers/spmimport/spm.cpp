@@ -76,13 +76,13 @@ void convert(rec::Files& io, Run& r) {
     int p = 4 - l.filter;
     imp::Clock c{l.h, l.m, l.s + 0.5 * l.t};
     double rate = 0.0;
-    if (l.n == 0) return imp::leftOut(io, " Error: running number 0", p, l.n, c);
-    if (!imp::countRate(l.counts, l.t, rate)) return imp::leftOut(io, " Error: integration time 0 or below", p, l.n, c);
+    if (l.n == 0) return imp::leftOut(io, "Error: running number 0", p, l.n, c);
+    if (!imp::countRate(l.counts, l.t, rate)) return imp::leftOut(io, "Error: integration time 0 or below", p, l.n, c);
     if (!dtime::dead(rate, r.dtc))
-        return imp::leftOut(io, " Error: count rate beyond the dead-time correction", p, l.n, c);
+        return imp::leftOut(io, "Error: count rate beyond the dead-time correction", p, l.n, c);
     if (l.flag.c[0] == 'B') rate *= skyFactor(p);
     if (!record.write(io, imp::nightFile, p, l.n, c, rate))
-        imp::leftOut(io, " Error: count rate too large for the record", p, l.n, c);
+        imp::leftOut(io, "Error: count rate too large for the record", p, l.n, c);
 }
 
 void night(rec::Files& io, Run& r) {
