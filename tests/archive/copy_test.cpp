@@ -252,9 +252,10 @@ TEST(Copy, IndexThatDoesNotFollowTheSortedPartIsRefused) {
     archive[12] = "   1003  51235.4200  51236.3100       6       2STAR C";
     CopyRun run("copy-index", archive, task(2, 1, 1));
     ASSERT_EQ(run.r.status, 9) << run.r.errors;
+    // The archive test refuses the archive before the copy starts.
     const Lines refused = {
-        "", "     Error in archive arch         - star index does not follow the sorted part, star       3", "", ""};
-    EXPECT_EQ(consoleOf(run.r), start(3, "table") + followedBy("arch", 2) + copying("arch") + gap4 + refused + stop777);
+        "", "     Error in archive arch         - star index disagrees with the sorted part at HD    1003", "", ""};
+    EXPECT_EQ(consoleOf(run.r), start(3, "table") + refused + stop777);
     EXPECT_EQ(run.dir.lines("copy"), (Lines{"", banner}));
 }
 
