@@ -1,0 +1,3 @@
+#include "dan.h"
+
+int main(int argc, char** argv) { return rec::run("danimport", dan::program, argc, argv); }

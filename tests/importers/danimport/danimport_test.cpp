@@ -1,0 +1,196 @@
+// danimport end to end: the night of night/ worked out by hand and reduced
+// by korta, count rates too wide for their fields, observations left out,
+// the missing-object line and the faults of bad raw files.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reduce.h"
+#include "runner.h"
+
+namespace {
+
+using reduce::fmt;
+using reduce::plus;
+using testrun::Dir;
+using Lines = std::vector<std::string>;
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(NIGHT) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void copy(const Dir& dir, const std::vector<std::string>& names) {
+    for (const std::string& n : names) dir.putText(n, fixture(n));
+}
+
+using Counts = std::array<const char*, 4>;  // raw order u, v, b, y
+
+std::string countLine(const Counts& c) { return fmt(" %9s%10s%9s%10s%9s%10s%9s", c[0], "", c[1], "", c[2], "", c[3]); }
+
+// The four lines of an observation: day fraction (six columns as written),
+// integration time, object name; star counts; a line not used; sky counts.
+Lines observation(const char* f, int t, const char* name, const Counts& star, const Counts& sky) {
+    return {fmt("%-11s%6s%22s%4d  %s", "OBS  1995", f, "", t, name), countLine(star), "   ratios not used",
+            countLine(sky)};
+}
+
+Lines raw(const std::vector<Lines>& observations) {
+    Lines all = {"Danish 0.5-m uvby photometer, La Silla"};
+    for (const Lines& o : observations) all = plus(all, o);
+    return all;
+}
+
+const std::string answers = "raw\nnight\n3/95\nSterken\nphotometric\n27,3,1995\n";
+const Lines header = {"Night 3/95   LaSilla 0.5-m uvby Sterken ", "photometric                             ",
+                      "27.  3 1995 412"};
+const Lines tabCon = {"HD 10700      21", "HD 2151       22", "BIG        10000", "LAST        9999", "NONE           0"};
+
+bool hasErrorLine(const Lines& listing) {
+    for (const std::string& l : listing)
+        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
+    return false;
+}
+
+TEST(Danimport, NightAsWorkedOutByHandAndReducedByKorta) {
+    Dir dir("dan-night");
+    copy(dir, {"dan.raw", "TAB.CON", "dan.ctl", "dan.tab"});
+    auto r = dir.run(DANIMPORT, "dan.raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("dan.dat"), testrun::split(fixture("expected.dat")));
+    // The raw file's first line on the screen, filled to 80 columns.
+    const std::string first = "Danish 0.5-m uvby photometer, La Silla, night 27/28 March 1995";
+    EXPECT_EQ(testrun::split(r.console),
+              (Lines{" Creating KORTA type A data  Rel. 4  March 27, 1995", " Input file of Danish 0.5-m data?",
+                     " Output KORTA data file?",
+                     first + std::string(80 - first.size(), ' '),
+                     " Night No.? (max. 6 characters, e.g.: 25/92)", " Observer? (max. 8 characters)",
+                     "Night 3/95   LaSilla 0.5-m uvby Sterken ",
+                     " Comments on quality, weather etc. (max. 40 characters!)",
+                     " <                                     >", " Date of the beginning of night (day, month, year)?",
+                     "STOP 7"}));
+
+    auto k = dir.run(KORTA, "dan.ctl\n");
+    EXPECT_EQ(k.status, 7) << k.errors;
+    Lines listing = dir.lines("dan.lst");
+    EXPECT_FALSE(listing.empty());
+    EXPECT_FALSE(reduce::hasErrorBlock(listing));
+    EXPECT_FALSE(hasErrorLine(listing));
+}
+
+// A rate too wide for its field loses decimals until it fits: the star rate
+// of y (999999999 counts in 1 s) is written without decimals, the sky rate
+// of y (1250 per second) with none of its one; running number 9999 fits.
+TEST(Danimport, RatesTooWideWrittenWithFewerDecimals) {
+    Dir dir("dan-wide");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", raw({observation(".50000", 1, "LAST", {"1000", "2000", "3000", "999999999"}, {"10", "20", "30", "1250"})}));
+    auto r = dir.run(DANIMPORT, answers);
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"),
+              plus(header, {" 9999 19 59 59.50000999999999.    3000.0    1000.0    2000.01250. 30.0 10.0 20.0", "    0"}));
+}
+
+// An observation without a record is reported on the screen and left out;
+// the night goes on.
+TEST(Danimport, ObservationsWithoutRecordLeftOut) {
+    Dir dir("dan-left");
+    dir.put("TAB.CON", tabCon);
+    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
+    dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, {"50", "60", "70", "200000"}),
+                        observation(".52000", 0, "HD 10700", star, sky),
+                        observation(".53000", -5, "HD 10700", star, sky),
+                        observation(".53500", 10, "HD 10700", star, sky)}));
+    auto r = dir.run(DANIMPORT, answers);
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"),
+              plus(header, {"   21 20 50 19.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0", "    0"}));
+    Lines console = testrun::split(r.console);
+    ASSERT_GE(console.size(), 4u);
+    EXPECT_EQ(Lines(console.end() - 4, console.end()),
+              (Lines{" Error: count rate too large for the record - observation of HD 2151  at day fraction 0.50000 "
+                     "left out",
+                     " Error: integration time 0 or below - observation of HD 10700 at day fraction 0.52000 left out",
+                     " Error: integration time 0 or below - observation of HD 10700 at day fraction 0.53000 left out",
+                     "STOP 7"}));
+}
+
+// A name not in TAB.CON, or one whose running number is 0 or does not fit
+// the record, ends the run with its line in the night data file alone;
+// korta then stops on that line.
+TEST(Danimport, MissingObjectLineStopsKortaThere) {
+    for (const char* name : {"HD 999  ", "NONE    ", "BIG     "}) {
+        SCOPED_TRACE(name);
+        Dir dir("dan-missing");
+        dir.put("TAB.CON", tabCon);
+        copy(dir, {"dan.ctl", "dan.tab"});
+        const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
+        dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, sky), observation(".51000", 10, name, star, sky)}));
+        auto r = dir.run(DANIMPORT, "raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n");
+        EXPECT_EQ(r.status, 13) << r.errors;
+        const std::string missing = fmt(" Error: Star %s is missing in table of objects", name);
+        EXPECT_EQ(dir.lines("dan.dat"),
+                  plus(header, {"   22 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
+                                missing}));
+        EXPECT_EQ(r.console.find(missing), std::string::npos) << r.console;
+        auto k = dir.run(KORTA, "dan.ctl\n");
+        EXPECT_EQ(k.status, 2) << k.errors;
+        EXPECT_NE(k.errors.find("file dan.dat, line 5:"), std::string::npos) << k.errors;
+    }
+}
+
+// Bad raw files end the run with a diagnostic that names the file and line.
+TEST(Danimport, BadRawFilesEndWithADiagnostic) {
+    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
+    const Lines good = observation(".50000", 10, "HD 2151 ", star, sky);
+    const struct {
+        const char* what;
+        Lines raw;
+        const char* named;
+    } cases[] = {
+        {"the end inside an observation, at its second line", raw({good, {good[0]}}), "file raw, line 6:"},
+        {"the end at its third line", raw({good, {good[0], good[1]}}), "file raw, line 7:"},
+        {"the end at its fourth line", raw({good, {good[0], good[1], good[2]}}), "file raw, line 8:"},
+        {"a first line too short", raw({{"OBS  1995  .50000                        10"}}), "file raw, line 2:"},
+        {"a count line too short", raw({{good[0], countLine(star).substr(0, 50), good[2], good[3]}}), "file raw, line 3:"},
+        {"a count that cannot be read", raw({{good[0], good[1], good[2], countLine({"50", "6O", "70", "80"})}}),
+         "file raw, line 5:"},
+        {"an empty raw file", {}, "file raw, line 0:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("dan-bad");
+        dir.put("TAB.CON", tabCon);
+        dir.put("raw", c.raw);
+        auto r = dir.run(DANIMPORT, answers);
+        EXPECT_EQ(r.status, 2) << r.errors;
+        EXPECT_NE(r.errors.find(c.named), std::string::npos) << r.errors;
+    }
+}
+
+TEST(Danimport, ExistingOutputAndMissingTableEndTheRunAtOpening) {
+    Dir dir("dan-open");
+    dir.put("raw", raw({}));
+    dir.put("night", {"an older night"});
+    dir.put("TAB.CON", tabCon);
+    auto r = dir.run(DANIMPORT, answers);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    EXPECT_EQ(dir.lines("night"), Lines{"an older night"});
+    std::remove(dir.file("TAB.CON").c_str());
+    r = dir.run(DANIMPORT, "raw\nnew\n3/95\nSterken\nphotometric\n27,3,1995\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("TAB.CON"), std::string::npos) << r.errors;
+    // The table is opened before the dialogue: nothing is asked or written.
+    EXPECT_EQ(r.console.find("Night No."), std::string::npos) << r.console;
+    EXPECT_EQ(dir.lines("new"), Lines{});
+}
+
+}  // namespace
