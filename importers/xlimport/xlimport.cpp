@@ -1,0 +1,3 @@
+#include "xl.h"
+
+int main(int argc, char** argv) { return rec::run("xlimport", xl::program, argc, argv); }
