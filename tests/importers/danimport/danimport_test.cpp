@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
 
@@ -18,18 +17,10 @@ namespace {
 using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
+
+std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
+void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
-
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(NIGHT) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void copy(const Dir& dir, const std::vector<std::string>& names) {
-    for (const std::string& n : names) dir.putText(n, fixture(n));
-}
 
 using Counts = std::array<const char*, 4>;  // raw order u, v, b, y
 
@@ -53,12 +44,6 @@ const Lines header = {"Night 3/95   LaSilla 0.5-m uvby Sterken ", "photometric  
                       "27.  3 1995 412"};
 const Lines tabCon = {"HD 10700      21", "HD 2151       22", "BIG        10000", "LAST        9999", "NONE           0"};
 
-bool hasErrorLine(const Lines& listing) {
-    for (const std::string& l : listing)
-        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
-    return false;
-}
-
 TEST(Danimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("dan-night");
     copy(dir, {"dan.raw", "TAB.CON", "dan.ctl", "dan.tab"});
@@ -77,12 +62,7 @@ TEST(Danimport, NightAsWorkedOutByHandAndReducedByKorta) {
                      " <                                     >", " Date of the beginning of night (day, month, year)?",
                      "STOP 7"}));
 
-    auto k = dir.run(KORTA, "dan.ctl\n");
-    EXPECT_EQ(k.status, 7) << k.errors;
-    Lines listing = dir.lines("dan.lst");
-    EXPECT_FALSE(listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(listing));
-    EXPECT_FALSE(hasErrorLine(listing));
+    nightfiles::expectReduced(dir, "dan.ctl", "dan.lst");
 }
 
 // A rate too wide for its field loses decimals until it fits: the star rate

@@ -4,29 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
 
 namespace {
 
+using reduce::plus;
 using testrun::Dir;
+
+std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
+void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
-
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(NIGHT) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void copy(const Dir& dir, const std::vector<std::string>& names) {
-    for (const std::string& n : names) dir.putText(n, fixture(n));
-}
 
 // A measurement line: characters 1-3, filter letter, three counts and the
 // time at the end of the three integrations.
@@ -40,17 +32,6 @@ const std::string headerAnswers = "12/98\nOzdemir\nclear, steady\n5 3 1998\n";
 const Lines header = {"Night 12/98  TUG 0.4-m UBV Ozdemir ", "clear, steady                           ",
                       " 5.  3 1998 366",
                       "2.02222222                       36.       51.                   0.0  Tubitak"};
-
-Lines plus(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-bool hasErrorLine(const Lines& listing) {
-    for (const std::string& l : listing)
-        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
-    return false;
-}
 
 TEST(Tugimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("tug-night");
@@ -68,12 +49,7 @@ TEST(Tugimport, NightAsWorkedOutByHandAndReducedByKorta) {
                      " <                                     >", " Date of the beginning of night?", asked, refused, asked,
                      refused, asked, "STOP 7"}));
 
-    auto k = dir.run(KORTA, "tug.ctl\n");
-    EXPECT_EQ(k.status, 7) << k.errors;
-    Lines listing = dir.lines("tug.lst");
-    EXPECT_FALSE(listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(listing));
-    EXPECT_FALSE(hasErrorLine(listing));
+    nightfiles::expectReduced(dir, "tug.ctl", "tug.lst");
 }
 
 TEST(Tugimport, AnswersCutToTheirFields) {

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
 
@@ -17,18 +16,10 @@ namespace {
 using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
+
+std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
+void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
-
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(NIGHT) + "/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void copy(const Dir& dir, const std::vector<std::string>& names) {
-    for (const std::string& n : names) dir.putText(n, fixture(n));
-}
 
 // A measurement line: name, filter letter, integration time, decimal hours
 // and counts as written.
@@ -44,12 +35,6 @@ const Lines header = {"Xing-Long 60-cm UBV, 12/13 March 1994   ", "observer Li  
 
 Lines raw(const Lines& measurements) { return plus({title, "12 3 1994"}, measurements); }
 
-bool hasErrorLine(const Lines& listing) {
-    for (const std::string& l : listing)
-        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
-    return false;
-}
-
 TEST(Xlimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("xl-night");
     copy(dir, {"xl.raw", "xl.con", "xl.ctl", "xl.tab"});
@@ -61,12 +46,7 @@ TEST(Xlimport, NightAsWorkedOutByHandAndReducedByKorta) {
                      " Input file of the conversion table of objects?", " Input file of Xing-Long data?",
                      " Output KORTA data file?", "STOP 7"}));
 
-    auto k = dir.run(KORTA, "xl.ctl\n");
-    EXPECT_EQ(k.status, 7) << k.errors;
-    Lines listing = dir.lines("xl.lst");
-    EXPECT_FALSE(listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(listing));
-    EXPECT_FALSE(hasErrorLine(listing));
+    nightfiles::expectReduced(dir, "xl.ctl", "xl.lst");
 }
 
 // A date line of more values than three, or with commas, is read as far as

@@ -1,0 +1,48 @@
+// The files of one night kept in a folder of the tests (raw file, tables,
+// answers, expected night data file, control-record file and table of
+// objects for korta), copied into a run's directory; the night reduced by
+// korta with the control-record file made for it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reduce.h"
+#include "runner.h"
+
+namespace nightfiles {
+
+inline std::string text(const std::string& folder, const std::string& name) {
+    std::ifstream in(folder + "/" + name);
+    EXPECT_TRUE(in.good()) << folder << "/" << name;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void copy(const testrun::Dir& dir, const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& n : names) dir.putText(n, text(folder, n));
+}
+
+// korta's listing holds an error line of any kind.
+inline bool hasErrorLine(const reduce::Lines& listing) {
+    for (const std::string& l : listing)
+        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
+    return false;
+}
+
+// korta reduces the night with the control-record file ctl to the listing
+// list: stop 7, no error block and no error line.
+inline void expectReduced(const testrun::Dir& dir, const std::string& ctl, const std::string& list) {
+    testrun::Result k = dir.run(KORTA, ctl + "\n");
+    EXPECT_EQ(k.status, 7) << k.errors;
+    reduce::Lines listing = dir.exists(list) ? dir.lines(list) : reduce::Lines{};
+    EXPECT_FALSE(listing.empty());
+    EXPECT_FALSE(reduce::hasErrorBlock(listing));
+    EXPECT_FALSE(hasErrorLine(listing));
+}
+
+}  // namespace nightfiles
