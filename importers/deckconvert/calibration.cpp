@@ -56,8 +56,7 @@ int readSegment(State& st, rec::Files& io) {
         double clock = 0, hour = 0, minute = 0;
         io.read(deckFile, point, {clock, hour, minute, flag});
         io.write(screen, echo, {clock, hour, minute, flag});
-        if (cal.n == points)
-            refuse(io, "A calibration segment holds more than " + std::to_string(points) + " points");
+        if (cal.n == points) refuse(io, "A calibration segment holds more than " + std::to_string(points) + " points");
         ++cal.n;
         if (hour < 12) hour += 24;  // after midnight
         cal.x(cal.n) = clock;
@@ -71,8 +70,7 @@ void fitSegment(State& st, rec::Files& io, int seg) {
     static const rec::Format residual("(5X,3F10.4,I5)");
     Calibration& cal = st.cal;
     int n = cal.n;
-    if (n < 2)
-        refuse(io, "Calibration segment " + std::to_string(seg) + " has a single point, no line can be fitted");
+    if (n < 2) refuse(io, "Calibration segment " + std::to_string(seg) + " has a single point, no line can be fitted");
     for (int i = 1; i <= n; ++i) cal.mark(i) = 0;
     double a = 0, b = 0;
     fit(st, io, seg, a, b);

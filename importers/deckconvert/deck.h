@@ -20,10 +20,10 @@ inline constexpr int screen = 6;
 inline constexpr int nightFile = 7;
 
 // Capacities.
-inline constexpr int entries = 100;   // translation entries; entry 100 is sky
-inline constexpr int points = 100;    // calibration points of one segment
-inline constexpr int segments = 20;   // calibration segments of one night
-inline constexpr int maxGains = 24;   // gains of the three deck gain records
+inline constexpr int entries = 100;  // translation entries; entry 100 is sky
+inline constexpr int points = 100;   // calibration points of one segment
+inline constexpr int segments = 20;  // calibration segments of one night
+inline constexpr int maxGains = 24;  // gains of the three deck gain records
 
 // The deck date record.
 struct Date {
@@ -49,10 +49,10 @@ struct Calibration {
 };
 
 struct State {
-    tab::Vec<std::int16_t, 16> key;      // deck key options
-    tab::Vec<std::int16_t, entries> tran;  // running number of each object index
+    tab::Vec<std::int16_t, 16> key;         // deck key options
+    tab::Vec<std::int16_t, entries> tran;   // running number of each object index
     tab::Vec<std::int16_t, entries> known;  // 1 where a table has set the entry
-    int serial = 0;  // nights written so far
+    int serial = 0;                         // nights written so far
     Date date;
     int kc = 3;  // passband count as the reduction program takes the night
     Calibration cal;

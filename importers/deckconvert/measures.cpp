@@ -116,8 +116,7 @@ void layout2(State& st, rec::Files& io) {
             if (newSegment(l) != 0) nextSegment(st, io);
             int n = runningNumber(st, io, object);
             if (band(l) < 1 || band(l) > st.kc)
-                refuse(io, "Passband number " + std::to_string(band(l)) + " is outside 1 to " +
-                               std::to_string(st.kc));
+                refuse(io, "Passband number " + std::to_string(band(l)) + " is outside 1 to " + std::to_string(st.kc));
             imp::Clock c = localTime(st, io, clock(l));
             if (!record.write(io, nightFile, band(l), n, c, value(l)))
                 refuse(io, "A value of the deck observation group is too wide for its field");

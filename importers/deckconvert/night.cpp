@@ -61,7 +61,11 @@ void checkKeys(State& st, rec::Files& io) {
 
 void checkDate(State& st, rec::Files& io) {
     Date& d = st.date;
-    if (d.month < 1 || d.month > 12) refuse(io, "Month " + std::to_string(d.month) + " of the deck date is outside 1 to 12");
+    if (imp::fittingDecimals(d.day, 3, 0) != 0)
+        refuse(io, "Day " + std::to_string(static_cast<long>(d.day)) +
+                       " of the deck date does not fit the three columns of the night header");
+    if (d.month < 1 || d.month > 12)
+        refuse(io, "Month " + std::to_string(d.month) + " of the deck date is outside 1 to 12");
     try {
         rec::getInt(d.year.view());
     } catch (const rec::FieldError&) {

@@ -95,7 +95,9 @@ TEST(Deckconvert, FilesBoundOnFirstUseAskWhenTheCommandLineRunsOut) {
     auto r = dir.run(DECKCONVERT, "night\nctl\ntran\n", {"deck", " "});
     ASSERT_EQ(r.status, 7) << r.errors;
     Lines screen = fixture("expected/screen");
-    auto ask = [](int unit) { return Lines{"File name missing or blank - please enter file name", "UNIT " + std::to_string(unit)}; };
+    auto ask = [](int unit) {
+        return Lines{"File name missing or blank - please enter file name", "UNIT " + std::to_string(unit)};
+    };
     // After the title echo (line 15) and the date echo (16) of night 1.
     Lines expected(screen.begin(), screen.begin() + 15);
     for (const Lines& part : {ask(7), Lines{screen[15]}, ask(3), ask(1)})
@@ -139,16 +141,11 @@ TEST(Deckconvert, NightBeganOnTheEveningBeforeTheDeckDate) {
         std::string record;
     };
     const Case cases[] = {
-        {"15.  8 1990 3 1 2  0", 1, "14.  8 1990 3 1 2  0"},
-        {" 2.  8 1990 3 1 2  0", 1, " 1.  8 1990 3 1 2  0"},
-        {" 1.  8 1990 3 1 2  0", 1, "31.  7 1990 3 1 2  0"},
-        {" 1.  5 1990 3 1 2  0", 1, "30.  4 1990 3 1 2  0"},
-        {" 1.  1 1990 3 1 2  0", 1, "31. 12 1989 3 1 2  0"},
-        {" 1.  3 1992 3 1 2  0", 1, "29.  2 1992 3 1 2  0"},
-        {" 1.  3 1900 3 1 2  0", 1, "28.  2 1900 3 1 2  0"},
-        {" 1.  3 2000 3 1 2  0", 1, "29.  2 2000 3 1 2  0"},
-        {" 1.  3 1991 3 1 2  0", 11, "28.  2 1991 3 1 2  0"},
-        {" 1.  3 1991 3 1 2  0", 12, " 1.  3 1991 3 1 2  0"},
+        {"15.  8 1990 3 1 2  0", 1, "14.  8 1990 3 1 2  0"},  {" 2.  8 1990 3 1 2  0", 1, " 1.  8 1990 3 1 2  0"},
+        {" 1.  8 1990 3 1 2  0", 1, "31.  7 1990 3 1 2  0"},  {" 1.  5 1990 3 1 2  0", 1, "30.  4 1990 3 1 2  0"},
+        {" 1.  1 1990 3 1 2  0", 1, "31. 12 1989 3 1 2  0"},  {" 1.  3 1992 3 1 2  0", 1, "29.  2 1992 3 1 2  0"},
+        {" 1.  3 1900 3 1 2  0", 1, "28.  2 1900 3 1 2  0"},  {" 1.  3 2000 3 1 2  0", 1, "29.  2 2000 3 1 2  0"},
+        {" 1.  3 1991 3 1 2  0", 11, "28.  2 1991 3 1 2  0"}, {" 1.  3 1991 3 1 2  0", 12, " 1.  3 1991 3 1 2  0"},
         {" 1.  1 1990 0 0 2  7", 20, " 1.  1 1990 0 0 2  7"},
     };
     for (const Case& c : cases) {
@@ -239,12 +236,12 @@ TEST(Deckconvert, ThreePassbandRecordsAndGroupsOfTheNegativeKeyOption5) {
     // The two title records of 40 columns each.
     auto pad40 = [](std::string t) { return t + std::string(40 - t.size(), ' '); };
     Dir dir("deckconvert-layouts");
-    dir.put("deck", {decks::keys({0, 0, 0, 0, 0, 0, 0, 1}), "RECORDS", " 1.  1 1990 3 1 2  0", "    1", " 0",
-                     decks::point(0, 20, 0, 0), decks::point(60, 21, 0, 1),
-                     decks::record(1, 10.5, {160.5, 150.25, 130.125, 5.5, 4.25, 3.125}, 1, 0, 1),
-                     decks::keys({0, 0, 0, 0, -1}), "GROUPS", " 2.  1 1990 3 1 2  0", decks::point(0, 20, 0, 0),
-                     decks::point(60, 21, 0, 1), "  10.50000 105.0 1 0  0  0", "  20.50000 104.5 2 0  0  0",
-                     "  30.50000 103.2 3 0  0  0    1"});
+    dir.put("deck",
+            {decks::keys({0, 0, 0, 0, 0, 0, 0, 1}), "RECORDS", " 1.  1 1990 3 1 2  0", "    1", " 0",
+             decks::point(0, 20, 0, 0), decks::point(60, 21, 0, 1),
+             decks::record(1, 10.5, {160.5, 150.25, 130.125, 5.5, 4.25, 3.125}, 1, 0, 1), decks::keys({0, 0, 0, 0, -1}),
+             "GROUPS", " 2.  1 1990 3 1 2  0", decks::point(0, 20, 0, 0), decks::point(60, 21, 0, 1),
+             "  10.50000 105.0 1 0  0  0", "  20.50000 104.5 2 0  0  0", "  30.50000 103.2 3 0  0  0    1"});
     dir.put("tran", {"    1", "    7"});
     auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl", "tran"});
     ASSERT_EQ(r.status, 7) << r.console << r.errors;
@@ -256,10 +253,28 @@ TEST(Deckconvert, ThreePassbandRecordsAndGroupsOfTheNegativeKeyOption5) {
     EXPECT_EQ(dir.lines("ctl"), (Lines{"    0    0    0    0    0    0    8    1    2    0   11   12            1/",
                                        "    0    0    0    0   -1    0    8    0    2    0    0    0            2/"}));
     Lines screen = testrun::split(r.console);
-    EXPECT_NE(std::find(screen.begin(), screen.end(),
-                        "               1   10.500   160.500   150.250   130.125     5.500     4.250     3.125 1  0    1"),
-              screen.end());
+    EXPECT_NE(
+        std::find(screen.begin(), screen.end(),
+                  "               1   10.500   160.500   150.250   130.125     5.500     4.250     3.125 1  0    1"),
+        screen.end());
     EXPECT_NE(std::find(screen.begin(), screen.end(), "       30.50000   103.20 3 0  0  0"), screen.end());
+}
+
+// A line of observation code 0 makes the object index 100 (sky) for itself
+// and the rest of its group; the lines before it keep the group's object.
+TEST(Deckconvert, SkyLineTurnsTheRestOfItsGroupToSky) {
+    Dir dir("deckconvert-mixed-group");
+    dir.put("deck", {decks::keys({0, 0, 0, 0, 1, 0, 0, 1}), "MIXED", " 1.  1 1990 3 1 2  0", "    0", " 0",
+                     decks::point(0, 20, 0, 0), decks::point(60, 21, 0, 1), decks::line(10.5, 160, 1, 1, 2, 0),
+                     decks::line(20.5, 104, 2, 0, 0, 0), decks::line(30.5, 130, 3, 1, 0, 0) + decks::i(1, 5)});
+    dir.put("tran", {"    2", "    5    9"});
+    auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl", "tran"});
+    ASSERT_EQ(r.status, 7) << r.console << r.errors;
+    Lines night = dir.lines("night");
+    ASSERT_EQ(night.size(), 7u);
+    EXPECT_EQ(Lines(night.begin() + 3, night.end()),
+              (Lines{"1   9 20 10 30.00000  160.0000", "2  -1 20 20 30.00000  104.0000",
+                     "3  -1 20 30 30.00000  130.0000", "    0"}));
 }
 
 }  // namespace

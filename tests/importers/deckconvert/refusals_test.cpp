@@ -11,8 +11,8 @@
 
 namespace {
 
-using decks::Lines;
 using decks::line;
+using decks::Lines;
 using decks::point;
 using decks::record;
 using testrun::Dir;
@@ -32,8 +32,14 @@ Lines groupNight(const Lines& group, std::initializer_list<int> k = {0, 0, 0, 0,
 // A night of record layout 1 reading a translation table of entry 1, with
 // the given date record and observation record.
 Lines recordNight(const std::string& date, const std::string& obs) {
-    return {decks::keys({0, 0, 0, 0, 0, 0, 0, 1}), "RECORD", date, decks::i(1, 5), " 0",
-            point(0, 20, 0, 0), point(60, 21, 0, 1), obs};
+    return {decks::keys({0, 0, 0, 0, 0, 0, 0, 1}),
+            "RECORD",
+            date,
+            decks::i(1, 5),
+            " 0",
+            point(0, 20, 0, 0),
+            point(60, 21, 0, 1),
+            obs};
 }
 
 Lines withPoints(const Lines& points) {
@@ -51,49 +57,84 @@ struct Case {
 
 std::vector<Case> cases() {
     std::vector<Case> c;
-    c.push_back({"end of pass", decks::skyNight({5, 0, 0, 0, 1}, date3), {},
+    c.push_back({"end of pass",
+                 decks::skyNight({5, 0, 0, 0, 1}, date3),
+                 {},
                  "Key option 1 is 5: a block whose key option 1 ends in 5 ends a pass and cannot hold a night"});
-    c.push_back({"end of pass with colour-system and tens digits", decks::skyNight({315, 0, 0, 0, 1}, date3), {},
+    c.push_back({"end of pass with colour-system and tens digits",
+                 decks::skyNight({315, 0, 0, 0, 1}, date3),
+                 {},
                  "Key option 1 is 315: a block whose key option 1 ends in 5 ends a pass and cannot hold a night"});
-    c.push_back({"key option 5 of 2", decks::skyNight({0, 0, 0, 0, 2}, date3), {},
+    c.push_back({"key option 5 of 2",
+                 decks::skyNight({0, 0, 0, 0, 2}, date3),
+                 {},
                  "Key option 5 is 2: the deck's observations are read for key option 5 of 0, 1 or -1 only"});
-    c.push_back({"key option 5 of -4", decks::skyNight({0, 0, 0, 0, -4}, date3), {},
+    c.push_back({"key option 5 of -4",
+                 decks::skyNight({0, 0, 0, 0, -4}, date3),
+                 {},
                  "Key option 5 is -4: the deck's observations are read for key option 5 of 0, 1 or -1 only"});
-    c.push_back({"observatory above 20", decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 321 2  0"), {},
+    c.push_back({"observatory above 20",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 321 2  0"),
+                 {},
                  "Observatory number 21 is outside 0 to 20: the night header would name no observatory of the "
                  "built-in table"});
-    c.push_back({"negative observatory, whose number the gain count would give", decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 3-1 2 12"), {},
+    c.push_back({"negative observatory, whose number the gain count would give",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 3-1 2 12"),
+                 {},
                  "Observatory number -1 is outside 0 to 20: the night header would name no observatory of the "
                  "built-in table"});
-    c.push_back({"month 13", decks::skyNight({0, 0, 0, 0, 1}, " 1. 13 1990 3 1 2  0"), {},
+    c.push_back({"day 120",
+                 decks::skyNight({0, 0, 0, 0, 1}, "120  1 1990 3 1 2  0"),
+                 {},
+                 "Day 120 of the deck date does not fit the three columns of the night header"});
+    c.push_back({"month 13",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 1. 13 1990 3 1 2  0"),
+                 {},
                  "Month 13 of the deck date is outside 1 to 12"});
-    c.push_back({"year not a number", decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 19X0 3 1 2  0"), {},
+    c.push_back({"year not a number",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 19X0 3 1 2  0"),
+                 {},
                  "Year ' 19X0' of the deck date is not a number"});
-    c.push_back({"five passbands", decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 5 1 2  0"), {},
+    c.push_back({"five passbands",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 5 1 2  0"),
+                 {},
                  "Passband count 5 of the deck date is outside 0 to 4"});
-    c.push_back({"25 gains", decks::skyNight({0, 0, 0, 1, 1}, " 1.  1 1990 3 1 2 25"), {},
-                 "Gain count 25 is outside 1 to 24"});
-    c.push_back({"a negative gain count", decks::skyNight({0, 0, 0, 1, 1}, " 1.  1 1990 3 1 2 -3"), {},
+    c.push_back(
+        {"25 gains", decks::skyNight({0, 0, 0, 1, 1}, " 1.  1 1990 3 1 2 25"), {}, "Gain count 25 is outside 1 to 24"});
+    c.push_back({"a negative gain count",
+                 decks::skyNight({0, 0, 0, 1, 1}, " 1.  1 1990 3 1 2 -3"),
+                 {},
                  "Gain count -3 is outside 1 to 24"});
     {
         Lines deck = decks::skyNight({0, 0, 0, 1, 1}, " 1.  1 1990 3 1 2  8");
         deck.insert(deck.begin() + 3, "  123456.    0.5000");
-        c.push_back({"a gain too wide for its field", deck, {}, "A value of the gain records is too wide for its field"});
+        c.push_back(
+            {"a gain too wide for its field", deck, {}, "A value of the gain records is too wide for its field"});
     }
-    c.push_back({"a translation table of 101 entries", decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3), {"  101"},
+    c.push_back({"a translation table of 101 entries",
+                 decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3),
+                 {"  101"},
                  "The translation table holds 101 entries, more than 100"});
     c.push_back({"running number 0, which would end the night",
-                 decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3), {"    2", "    5    0"},
+                 decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3),
+                 {"    2", "    5    0"},
                  "Translation entry 2 is 0: a running number is 1 to 999, or -1 for sky"});
-    c.push_back({"running number 1000", decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3), {"    1", " 1000"},
+    c.push_back({"running number 1000",
+                 decks::skyNight({0, 0, 0, 0, 1, 0, 0, 1}, date3),
+                 {"    1", " 1000"},
                  "Translation entry 1 is 1000: a running number is 1 to 999, or -1 for sky"});
-    c.push_back({"a segment of one point", withPoints({point(0, 20, 0, 1)}), {},
+    c.push_back({"a segment of one point",
+                 withPoints({point(0, 20, 0, 1)}),
+                 {},
                  "Calibration segment 1 has a single point, no line can be fitted"});
     c.push_back({"a second segment of one point",
-                 withPoints({point(0, 20, 0, 0), point(60, 21, 0, -1), point(10, 22, 0, 1)}), {},
+                 withPoints({point(0, 20, 0, 0), point(60, 21, 0, -1), point(10, 22, 0, 1)}),
+                 {},
                  "Calibration segment 2 has a single point, no line can be fitted"});
-    c.push_back({"equal clock readings", withPoints({point(5, 20, 0, 0), point(5, 21, 0, 0), point(5, 22, 0, 1)}),
-                 {}, "Calibration segment 1: the clock readings of its points are all equal, no line can be fitted"});
+    c.push_back({"equal clock readings",
+                 withPoints({point(5, 20, 0, 0), point(5, 21, 0, 0), point(5, 22, 0, 1)}),
+                 {},
+                 "Calibration segment 1: the clock readings of its points are all equal, no line can be fitted"});
     {
         Lines points;
         for (int k = 0; k < 101; ++k) points.push_back(point(k, 20, k * 0.5, k == 100 ? 1 : 0));
@@ -107,54 +148,68 @@ std::vector<Case> cases() {
         }
         c.push_back({"21 segments", withPoints(points), {}, "The night has more than 20 calibration segments"});
     }
-    c.push_back({"a new segment past the last",
-                 groupNight({line(10.5, 105, 1, 0, 0, 0), line(20.5, 104, 2, 0, 0, 1),
-                             line(30.5, 103, 3, 0, 0, 0) + endFlag}),
-                 {}, "An observation moves to calibration segment 2, but the night has 1"});
-    c.push_back({"an object index no table has set",
-                 groupNight({line(10.5, 160, 1, 1, 1, 0), line(20.5, 150, 2, 1, 0, 0),
-                             line(30.5, 130, 3, 1, 0, 0) + endFlag}),
-                 {}, "Object index 1 has no entry in the translation table"});
+    c.push_back(
+        {"a new segment past the last",
+         groupNight({line(10.5, 105, 1, 0, 0, 0), line(20.5, 104, 2, 0, 0, 1), line(30.5, 103, 3, 0, 0, 0) + endFlag}),
+         {},
+         "An observation moves to calibration segment 2, but the night has 1"});
+    c.push_back(
+        {"an object index no table has set",
+         groupNight({line(10.5, 160, 1, 1, 1, 0), line(20.5, 150, 2, 1, 0, 0), line(30.5, 130, 3, 1, 0, 0) + endFlag}),
+         {},
+         "Object index 1 has no entry in the translation table"});
     c.push_back({"object index 101",
                  groupNight({line(10.5, 160, 1, 1, 101, 0), line(20.5, 150, 2, 1, 0, 0),
                              line(30.5, 130, 3, 1, 0, 0) + endFlag}),
-                 {}, "Object index 101 is outside 1 to 100"});
-    c.push_back({"passband 4 in a night of three",
-                 groupNight({line(10.5, 105, 1, 0, 0, 0), line(20.5, 104, 4, 0, 0, 0),
-                             line(30.5, 103, 3, 0, 0, 0) + endFlag}),
-                 {}, "Passband number 4 is outside 1 to 3"});
-    c.push_back({"a time before 0 h",
-                 groupNight({line(-150, 105, 1, 0, 0, 0), line(2.5, 104, 2, 0, 0, 0),
-                             line(3.5, 103, 3, 0, 0, 0) + endFlag},
-                            {0, 0, 0, 0, 1}, 6),
-                 {}, "The clock reading -150.000 gives the local time -5.000 h, which an observation record cannot hold"});
-    c.push_back({"a time of 1000 h",
-                 groupNight({line(5900, 105, 1, 0, 0, 0), line(2.5, 104, 2, 0, 0, 0),
-                             line(3.5, 103, 3, 0, 0, 0) + endFlag},
-                            {0, 0, 0, 0, 1}, 6),
-                 {}, "The clock reading 5900.000 gives the local time 1003.333 h, which an observation record cannot hold"});
+                 {},
+                 "Object index 101 is outside 1 to 100"});
+    c.push_back(
+        {"passband 4 in a night of three",
+         groupNight({line(10.5, 105, 1, 0, 0, 0), line(20.5, 104, 4, 0, 0, 0), line(30.5, 103, 3, 0, 0, 0) + endFlag}),
+         {},
+         "Passband number 4 is outside 1 to 3"});
+    c.push_back(
+        {"a time before 0 h",
+         groupNight({line(-150, 105, 1, 0, 0, 0), line(2.5, 104, 2, 0, 0, 0), line(3.5, 103, 3, 0, 0, 0) + endFlag},
+                    {0, 0, 0, 0, 1}, 6),
+         {},
+         "The clock reading -150.000 gives the local time -5.000 h, which an observation record cannot hold"});
+    c.push_back(
+        {"a time of 1000 h",
+         groupNight({line(5900, 105, 1, 0, 0, 0), line(2.5, 104, 2, 0, 0, 0), line(3.5, 103, 3, 0, 0, 0) + endFlag},
+                    {0, 0, 0, 0, 1}, 6),
+         {},
+         "The clock reading 5900.000 gives the local time 1003.333 h, which an observation record cannot hold"});
     {
-        Lines group = {"  10.500  1.0E20 1 1  1  0", line(20.5, 150, 2, 1, 0, 0), line(30.5, 130, 3, 1, 0, 0) + endFlag};
+        Lines group = {"  10.500  1.0E20 1 1  1  0", line(20.5, 150, 2, 1, 0, 0),
+                       line(30.5, 130, 3, 1, 0, 0) + endFlag};
         Lines deck = groupNight(group, {0, 0, 0, 0, 1, 0, 0, 1});
         deck.insert(deck.begin() + 3, {decks::i(1, 5), " 0"});
-        c.push_back({"a group value too wide", deck, {"    1", "    1"},
+        c.push_back({"a group value too wide",
+                     deck,
+                     {"    1", "    1"},
                      "A value of the deck observation group is too wide for its field"});
     }
-    c.push_back({"a reading too wide", recordNight(date3, record(1, 10.5, {0, 0, 0, 0, 0, 0}, 1, 0, 1).replace(10, 10, "123456789.")),
-                 {"    1", "    1"}, "A reading of the deck observation record is too wide for its field"});
+    c.push_back({"a reading too wide",
+                 recordNight(date3, record(1, 10.5, {0, 0, 0, 0, 0, 0}, 1, 0, 1).replace(10, 10, "123456789.")),
+                 {"    1", "    1"},
+                 "A reading of the deck observation record is too wide for its field"});
     c.push_back({"a sky reading too wide for the four-passband layout",
-                 recordNight(date4, record(1, 10.5, {150, 150, 150, 150, 99999, 5}, 1, 0, 1)), {"    1", "    1"},
+                 recordNight(date4, record(1, 10.5, {150, 150, 150, 150, 99999, 5}, 1, 0, 1)),
+                 {"    1", "    1"},
                  "A sky reading of the deck observation record is too wide for its field"});
     {
         // Night 1 sets entries 1 to 3; night 2 reads a table of two entries,
         // and its object index 3 is no longer set.
-        Lines night1 = groupNight({line(10.5, 160, 1, 1, 3, 0), line(20.5, 150, 2, 1, 0, 0),
-                                   line(30.5, 130, 3, 1, 0, 0) + endFlag},
-                                  {0, 0, 0, 0, 1, 0, 0, 1});
+        Lines night1 = groupNight(
+            {line(10.5, 160, 1, 1, 3, 0), line(20.5, 150, 2, 1, 0, 0), line(30.5, 130, 3, 1, 0, 0) + endFlag},
+            {0, 0, 0, 0, 1, 0, 0, 1});
         night1.insert(night1.begin() + 3, {decks::i(1, 5), " 0"});
         Lines deck = night1;
         for (std::string& l : night1) deck.push_back(l);
-        c.push_back({"an entry of the previous table", deck, {"    3", "    1    2    3", "    2", "    1    2"},
+        c.push_back({"an entry of the previous table",
+                     deck,
+                     {"    3", "    1    2    3", "    2", "    1    2"},
                      "Object index 3 has no entry in the translation table"});
     }
     return c;
@@ -179,6 +234,25 @@ TEST(DeckconvertRefuses, DecksWhoseRecordsTheReductionWouldMisread) {
             for (const std::string& l : dir.lines("night")) EXPECT_EQ(l.find('*'), std::string::npos) << c.what;
         }
     }
+}
+
+// The night serial fills three columns of the key-option record: a deck of
+// more than 999 nights is refused at its 1000th.
+TEST(DeckconvertRefuses, MoreThan999Nights) {
+    Dir dir("deckconvert-nights");
+    Lines deck;
+    for (int n = 1; n <= 1000; ++n) {
+        Lines night = decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 3 1 2  0");
+        deck.insert(deck.end(), night.begin(), night.end());
+    }
+    dir.put("deck", deck);
+    auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl"});
+    EXPECT_EQ(r.status, 13) << r.errors;
+    Lines console = testrun::split(r.console);
+    EXPECT_EQ(Lines(console.end() - 2, console.end()), (Lines{"     The deck holds more than 999 nights", "STOP 13"}));
+    Lines ctl = dir.lines("ctl");
+    ASSERT_EQ(ctl.size(), 999u);
+    EXPECT_EQ(ctl.back(), "    0    0    0    0    1    0    8    0    2    0    0    0          999/");
 }
 
 // An output file that exists stops the run when it is bound and keeps its
