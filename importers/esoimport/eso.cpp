@@ -174,12 +174,7 @@ void writeSequence(rec::Files& io, Run& r) {
             return;
         }
     }
-    for (int p = 1; p <= 4; ++p) {
-        if (imp::fittingDecimals(g.star(p) - g.sky(p), 10, 1) < 0) {
-            leftOut(io, r.m, " Error: count rate too large for the record", groupLeftOut);
-            return;
-        }
-    }
+    // A corrected rate is at most 1/dtc, which its field holds.
     for (int p = 1; p <= 4; ++p) record().write(io, imp::nightFile, p, g.n(1), g.clock(p), g.star(p) - g.sky(p));
 }
 

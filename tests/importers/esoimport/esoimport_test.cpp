@@ -189,6 +189,18 @@ TEST(Esoimport, IntegrationTimeOfZeroLeavesTheMeasurementOut) {
                                         {"    0"}));
     EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.51305, its data sequence left out\n"),
               std::string::npos);
+    // Counts beyond what the dead-time correction gives a true rate for.
+    Lines third = sequences;
+    third[2 * 9 + 2] = "    b      1.0E+12";
+    dir.put("raw00", third);
+    r = dir.run(ESOIMPORT, "1\n0\nraw00\nnight00\n" + headerAnswers + "n\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night00"), plus(plus(header, Lines(sequenceRecords.begin(), sequenceRecords.begin() + 4)),
+                                         {"    0"}));
+    EXPECT_NE(r.console.find("\n Error: count rate beyond the dead-time correction at GJD =  0.52175, its data "
+                             "sequence left out\n"),
+              std::string::npos)
+        << r.console;
 }
 
 TEST(Esoimport, RawFileEndingInsideAMeasurement) {
