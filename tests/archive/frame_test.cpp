@@ -334,6 +334,45 @@ TEST(NirvoArchiveTest, FilesWithoutSortedPartReachTheTask) {
     }
 }
 
+// A task's date limits as the task loop hands them on: an upper limit of 0
+// is none, both limits are inclusive, and the index's reduced HJDs compare
+// with them in double precision.
+TEST(NirvoDateLimits, ListedRecordsOfAStar) {
+    const std::string at2 = "  57051.2000    0.000  0.25  8.104  0.500  0.100 -7.604 -0.400  1.200   1     BBBBAAAA";
+    const std::string at3 = "  57051.3000    0.000  0.25  8.104  0.500  0.100 -7.604 -0.400  1.200   1     BBBBAAAA";
+    struct Case {
+        const char* what;
+        std::string od, upper;
+        Lines archive;
+        Lines listed;
+    };
+    const Lines onlyAtLimit = {data(123, "57050.1000"), data(456, "57051.2000"),
+                               summary(-1, 2, 2, "57050.1000", "57051.2000"),
+                               index(123, "57050.1000", "57050.1000", 1, 1, "STAR ONE"),
+                               index(456, "57051.2000", "57051.2000", 2, 1, "STAR TWO")};
+    const Case cases[] = {
+        {"lower limit at the first record, no upper limit", "57051.2", "0", good(), {at2, at3}},
+        {"no lower limit, upper limit at the first record", "0", "57051.2", good(), {at2}},
+        {"both limits at the last record", "57051.3", "57051.3", good(), {at3}},
+        {"the star's only record at the lower limit", "57051.2", "", onlyAtLimit, {at2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task run("nirvo-limits", {"0   3    3table",
+                                  "    4    1    1    0" + hd(456) + std::string(8, ' ') +
+                                      std::string(10 - c.od.size(), ' ') + c.od +
+                                      std::string(10 - c.upper.size(), ' ') + c.upper,
+                                  "arch", "out"});
+        run.dir.put("arch", c.archive);
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        Lines listed;
+        for (const std::string& l : run.dir.lines("out"))
+            if (l.rfind("  5705", 0) == 0) listed.push_back(l);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 TEST(NirvoOutput, TasksOfOneOutputFollowEachOtherAndAnOldFileIsRewritten) {
     Task run("nirvo-output", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "first", "    3    0    0",
                              "    2    0    1", "second", "    4    0    0    0" + hd(456), "    5    0    1    0ALL",
