@@ -27,13 +27,6 @@ inline void copy(const testrun::Dir& dir, const std::string& folder, const std::
     for (const std::string& n : names) dir.putText(n, text(folder, n));
 }
 
-// korta's listing holds an error line of any kind.
-inline bool hasErrorLine(const reduce::Lines& listing) {
-    for (const std::string& l : listing)
-        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
-    return false;
-}
-
 // korta reduces the night with the control-record file ctl to the listing
 // list: stop 7, no error block and no error line.
 inline void expectReduced(const testrun::Dir& dir, const std::string& ctl, const std::string& list) {
@@ -42,7 +35,7 @@ inline void expectReduced(const testrun::Dir& dir, const std::string& ctl, const
     reduce::Lines listing = dir.exists(list) ? dir.lines(list) : reduce::Lines{};
     EXPECT_FALSE(listing.empty());
     EXPECT_FALSE(reduce::hasErrorBlock(listing));
-    EXPECT_FALSE(hasErrorLine(listing));
+    EXPECT_FALSE(reduce::hasErrorLine(listing));
 }
 
 }  // namespace nightfiles

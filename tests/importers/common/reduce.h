@@ -37,6 +37,13 @@ inline bool hasErrorBlock(const Lines& listing) {
     return false;
 }
 
+// korta's listing holds an error line of any kind.
+inline bool hasErrorLine(const Lines& listing) {
+    for (const std::string& l : listing)
+        if (l.find("Error") != std::string::npos || l.find("ERROR") != std::string::npos) return true;
+    return false;
+}
+
 // A key-option record of twelve fields, no observers, the label.
 inline std::string key(std::vector<int> fields, const std::string& label) {
     fields.resize(12, 0);
@@ -83,13 +90,14 @@ inline Reduced reduce(const testrun::Dir& dir, const std::string& night, int pas
     return r;
 }
 
-// The night reduced to a listing without an error block, ending with stop 7,
+// The night reduced to a listing without an error block or line, ending with stop 7,
 // with a block of its own for every object of the table.
 inline void expectClean(const testrun::Dir& dir, const std::string& night, int passbands, int k5k,
                         const Lines& table) {
     Reduced k = reduce(dir, night, passbands, k5k, table);
     EXPECT_EQ(k.run.status, 7) << k.run.errors;
     EXPECT_FALSE(hasErrorBlock(k.listing));
+    EXPECT_FALSE(hasErrorLine(k.listing));
     int blocks = 0;
     for (const std::string& l : k.listing)
         if (l.find("(HD ") != std::string::npos) ++blocks;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
 
@@ -363,33 +364,18 @@ TEST(Esoimport, FilesAndUnreadableInput) {
 
 namespace {
 
-std::string contents(const std::string& path) {
-    std::string text;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return text;
-    char b[4096];
-    for (std::size_t n; (n = std::fread(b, 1, sizeof b, in)) > 0;) text.append(b, n);
-    std::fclose(in);
-    return text;
-}
-
 // The example night of the README: its answers, raw file and table, the
 // night data file expected, and korta's control-record file and table.
 TEST(Esoimport, ExampleNight) {
     Dir dir("eso-example");
-    const std::string from = std::string(EXAMPLES) + "/eso/";
-    for (const char* name : {"eso.raw", "TAB.CON", "eso.ans", "eso.ctl", "eso.tab"}) {
-        dir.putText(name, contents(from + name));
-        ASSERT_FALSE(dir.text(name).empty()) << name;
-    }
+    const std::string from = std::string(EXAMPLES) + "/eso";
+    nightfiles::copy(dir, from, {"eso.raw", "TAB.CON", "eso.ans", "eso.ctl", "eso.tab"});
     auto r = dir.run(ESOIMPORT, dir.text("eso.ans"));
     ASSERT_EQ(r.status, 7) << r.errors;
-    const Lines expected = testrun::split(contents(from + "expected/eso.dat"));
+    const Lines expected = testrun::split(nightfiles::text(from, "expected/eso.dat"));
     EXPECT_EQ(expected, plus(plus(header, sequenceRecords), {"    0"}));
     EXPECT_EQ(dir.lines("eso.dat"), expected);
-    auto k = dir.run(KORTA, "eso.ctl\n");
-    EXPECT_EQ(k.status, 7) << k.errors;
-    EXPECT_FALSE(reduce::hasErrorBlock(dir.lines("eso.lst")));
+    nightfiles::expectReduced(dir, "eso.ctl", "eso.lst");
 }
 
 }  // namespace
