@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decks.h"
+#include "nightfiles.h"
 #include "runner.h"
 
 namespace {
@@ -61,20 +62,15 @@ TEST(Deckconvert, TwoNightsConvertedAndReducedByKorta) {
     EXPECT_EQ(dir.lines("ctl"), fixture("expected/ctl"));
     EXPECT_EQ(dir.lines("night"), fixture("expected/night"));
 
-    // The blocks completed with a control-file head: differential archive,
-    // night data file, table of objects, listing.
+    // The blocks completed with a control-file head: the flags (a
+    // differential archive), the night data file, the table of objects, the
+    // listing and the differential archive.
     Lines control = {" 1 0 0", "night", "objects", "list", "diff"};
     Lines blocks = dir.lines("ctl");
     control.insert(control.end(), blocks.begin(), blocks.end());
     dir.put("korta.ctl", control);
     dir.put("objects", fixture("objects"));
-    auto k = dir.run(KORTA, "korta.ctl\n");
-    ASSERT_EQ(k.status, 7) << k.console << k.errors;
-    for (const std::string& l : dir.lines("list")) {
-        EXPECT_EQ(l.find(" ?"), std::string::npos) << l;
-        EXPECT_EQ(l.find("rror"), std::string::npos) << l;
-        EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
-    }
+    nightfiles::expectReduced(dir, "korta.ctl", "list");
     // Every star observation reached the reduction as the object it names:
     // night 1 (reduced HJD 48104) PROG B twice and PROG A once, night 2
     // (48119) PROG B twice, each against the comparison star (HD 200003).
