@@ -110,6 +110,39 @@ TEST(RateRecord, WritesTheRateWithTheDecimalsThatFit) {
                                   }));
 }
 
+// Each of the eight rates of a four-passband record loses decimals of its
+// own until it fits; a rate that does not fit even without decimals leaves
+// the record out.
+TEST(StarSkyRecord, EachRateWithTheDecimalsThatFit) {
+    using Rates = tab::Vec<double, 4>;
+    auto rates = [](double a, double b, double c, double d) {
+        Rates r;
+        r(1) = a;
+        r(2) = b;
+        r(3) = c;
+        r(4) = d;
+        return r;
+    };
+    testrun::Dir dir("importkit-starsky");
+    {
+        rec::Files io;
+        io.createNew(imp::nightFile, dir.file("night"));
+        imp::StarSkyRecord dan("(I5,2I3,F9.5,4F10.1,4F5.1)");
+        imp::Clock c{20, 28, 38.0};
+        EXPECT_TRUE(dan.write(io, imp::nightFile, 21, c, rates(600, 450, 200, 300), rates(25, 20, 10, 15)));
+        EXPECT_TRUE(dan.write(io, imp::nightFile, 21, c, rates(1, 2, 123456789.4, 4), rates(1, 2, 3, 4)));
+        EXPECT_TRUE(dan.write(io, imp::nightFile, 21, c, rates(1, 2, 3, 4), rates(1, 1234.4, 3, 9999.4)));
+        EXPECT_FALSE(dan.write(io, imp::nightFile, 21, c, rates(1, 2, 3, 4), rates(1, 2, 99999.0, 4)));
+        EXPECT_FALSE(dan.write(io, imp::nightFile, 21, c, rates(1e10, 2, 3, 4), rates(1, 2, 3, 4)));
+    }
+    EXPECT_EQ(dir.lines("night"),
+              (Lines{
+                  "   21 20 28 38.00000     600.0     450.0     200.0     300.0 25.0 20.0 10.0 15.0",
+                  "   21 20 28 38.00000       1.0       2.0123456789.       4.0  1.0  2.0  3.0  4.0",
+                  "   21 20 28 38.00000       1.0       2.0       3.0       4.0  1.01234.  3.09999.",
+              }));
+}
+
 TEST(ConTable, FirstEqualNameAndOnlyNumbersTheFieldTakes) {
     imp::ConTable t;
     const char* names[] = {"HD 1234 ", "HD 1234 ", "hd 1234 ", "ZERO    ", "TOOBIG  ", "NEGATIVE"};
