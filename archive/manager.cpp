@@ -145,6 +145,9 @@ bool task(State& s, rec::Files& io, Run& run) {
         io.writeFree(unit::screen, {"No input archive file defined !!"});
         return false;
     }
+    // An archive that an earlier task wrote as its output is complete before
+    // it is read.
+    if (io.isOpen(unit::output) && io.name(unit::output) == s.ct.inp.trimmed()) io.close(unit::output);
     io.openExisting(unit::archive, s.ct.inp.view());
     c.in = unit::archive;
     run.named = true;

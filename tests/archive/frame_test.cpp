@@ -291,6 +291,20 @@ TEST(NirvoArchiveTest, TheSameArchiveIsTestedAgainOnlyAfterACopy) {
     EXPECT_EQ(run.dir.lines("good"), good());
 }
 
+TEST(NirvoArchiveTest, TheCopyOfOneTaskIsTheArchiveOfTheNext) {
+    Task run("nirvo-copy-then-list", {"0   3    3table", "    2    1    1", "good", "copy", "    4    1    1    0" + hd(456),
+                                      "copy", "list"});
+    run.dir.put("good", good());
+    auto r = run.go();
+    EXPECT_EQ(r.status, 0) << r.errors;
+    Lines listed;
+    for (const std::string& l : run.dir.lines("list"))
+        if (l.rfind("  5705", 0) == 0) listed.push_back(l);
+    EXPECT_EQ(listed, (Lines{"  57051.2000    0.000  0.25  8.104  0.500  0.100 -7.604 -0.400  1.200   1     BBBBAAAA",
+                             "  57051.3000    0.000  0.25  8.104  0.500  0.100 -7.604 -0.400  1.200   1     BBBBAAAA"}))
+        << r.console;
+}
+
 TEST(NirvoArchiveTest, AFailedTestLeavesNoTestedArchiveBehind) {
     // Without the mend the third task would take the good archive as tested
     // and work on the index that the failed test emptied.
