@@ -603,6 +603,8 @@ void Files::writeFree(int u, Items items) {
 
 void Files::rewind(int u) {
     Unit& f = connected(u);
+    // Lines written are in the file once it is rewound, for any reader of it.
+    if (f.writing) std::fflush(f.fp);
     f.pos = 0;
     f.line = 0;
     f.atEnd = false;

@@ -416,6 +416,17 @@ TEST_F(FileOps, RewindAndReadAgain) {
     EXPECT_EQ(next(), "two");
 }
 
+TEST_F(FileOps, RewoundFileIsReadByAnotherNumber) {
+    io.createNew(1, name);
+    put({"one", "two"});
+    io.rewind(1);
+    io.openExisting(2, name);
+    io.read(2, a, {t});
+    EXPECT_EQ(t.trimmed(), "one");
+    io.read(2, a, {t});
+    EXPECT_EQ(t.trimmed(), "two");
+}
+
 TEST_F(FileOps, StepBackOverLastLineThenWriteAppends) {
     io.createNew(1, name);
     put({"one", "two", "three"});
