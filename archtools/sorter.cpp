@@ -28,9 +28,11 @@ constexpr int lowestHd = -999999;
 constexpr int hdNumbers = 9999999 - lowestHd + 1;
 
 // The sorts move a record's key and its place in the record store, never the
-// record itself: genshl makes the same moves either way.
+// record itself; they give the order of the Shell sort genshl, equal keys
+// included, without its time growing with the square of a star's records.
+// The HD number is sorted by its rank among the HD numbers of the run.
 struct Key {
-    int hd;
+    int rank;
     int at;
 };
 struct TimeKey {
@@ -46,19 +48,26 @@ struct Star {
     bool named = false;
 };
 
-// All storage of a run, fixed for its whole length.
+// All storage of a run, fixed for its whole length; the large tables are
+// touched only as far as the run fills them.
 struct Run {
     // The record store: the records as read, in three parallel tables.
-    tab::Vec<int, recordCapacity> hd;
-    tab::Vec<double, recordCapacity> hjd;
-    tab::Vec<rec::Text<66>, recordCapacity> data;
-    tab::Vec<Key, recordCapacity> key;     // their order: by HD number, per star by HJD
-    tab::Vec<TimeKey, starCapacity> dat2;  // one star during its sort by HJD
+    tab::Store<int, recordCapacity> hd;
+    tab::Store<double, recordCapacity> hjd;
+    tab::Store<rec::Text<66>, recordCapacity> data;
+    tab::Store<Key, recordCapacity> key;     // their order: by HD number, per star by HJD
+    tab::Store<TimeKey, starCapacity> dat2;  // one star during its sort by HJD
+    // Work tables of the sorts.
+    tab::Store<Key, recordCapacity> keyClass, keyWork;
+    tab::Store<TimeKey, starCapacity> timeClass, timeWork;
+    tab::Store<int, recordCapacity> runs;
+    tab::Store<int, recordCapacity + 1> count;
     // Records of each HD number so far: a star too large for the star store is
-    // refused while it is read, before the sort by HD number, whose time
-    // grows with the square of a star's records.
-    tab::Vec<int, hdNumbers> perHd;
-    tab::Vec<Star, recordCapacity> star;
+    // refused while it is read.  Then the rank of each HD number.
+    tab::Store<int, hdNumbers> perHd;
+    tab::Store<int, recordCapacity> distinct;  // the HD numbers, each once
+    int ranks = 0;
+    tab::Store<Star, recordCapacity> star;
     int nc = 0;
     int kind = 0;
     bool fourDigit = false;  // layout of the table of objects
@@ -101,7 +110,9 @@ void readArchive(Run& r, rec::Files& io, int in) {
         arch::readData(io, in, r.hd(k), r.hjd(k), r.data(k));
         if (r.hjd(k) < r.smallest) r.smallest = r.hjd(k);
         if (r.hjd(k) > r.largest) r.largest = r.hjd(k);
-        if (++r.perHd(r.hd(k) - lowestHd + 1) == starCapacity) fail(io, crowded, {r.hd(k), starCapacity - 1});
+        int& count = r.perHd(r.hd(k) - lowestHd + 1);
+        if (count == 0) r.distinct(++r.ranks) = r.hd(k);
+        if (++count == starCapacity) fail(io, crowded, {r.hd(k), starCapacity - 1});
     }
 }
 
@@ -131,24 +142,26 @@ void sortStar(Run& r, int first, int m) {
         int at = r.key(first + k - 1).at;
         dat2(k) = {r.hjd(at), at};
     }
-    auto order2 = [&](int i, int j) { return dat2(i).hjd <= dat2(j).hjd; };
-    auto move2 = [&](int i, int j) { dat2(j) = dat2(i); };
-    srt::genshl(m, order2, move2);
+    auto earlier = [](const TimeKey& a, const TimeKey& b) { return a.hjd < b.hjd; };
+    srt::shellOrder(dat2.data(), m, earlier, r.timeClass.data(), r.timeWork.data(), r.runs.data());
     for (int k = 1; k <= m; ++k) r.key(first + k - 1).at = dat2(k).at;
 }
 
 void sortRecords(Run& r) {
     auto& key = r.key;
-    for (int i = 1; i <= r.n; ++i) key(i) = {r.hd(i), i};
-    auto order = [&](int i, int j) { return key(i).hd <= key(j).hd; };
-    auto move = [&](int i, int j) { key(j) = key(i); };
-    srt::genshl(r.n, order, move);
+    int* distinct = r.distinct.data();
+    std::sort(distinct, distinct + r.ranks);
+    for (int q = 0; q < r.ranks; ++q) r.perHd(distinct[q] - lowestHd + 1) = q;
+    for (int i = 1; i <= r.n; ++i) key(i) = {r.perHd(r.hd(i) - lowestHd + 1), i};
+    srt::shellOrderByRank(
+        key.data(), r.n, r.ranks, [](const Key& k) { return k.rank; }, r.keyClass.data(), r.keyWork.data(),
+        r.runs.data(), r.count.data());
     for (int first = 1; first <= r.n;) {
         int m = 1;
-        while (first + m <= r.n && key(first + m).hd == key(first).hd) ++m;
+        while (first + m <= r.n && key(first + m).rank == key(first).rank) ++m;
         sortStar(r, first, m);
         Star& s = r.star(++r.stars);
-        s.hd = key(first).hd;
+        s.hd = r.hd(key(first).at);
         s.first = first;
         s.records = m;
         first += m;

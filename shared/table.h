@@ -3,7 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +65,32 @@ struct Mat {
     const T* at(long i, long j) const { return &(*this)(i, j); }
     T* data() { return a.data(); }
     void fill(const T& v) { a.fill(v); }
+};
+
+// A one-index table s(1..N) of plain elements that starts out as zero bytes,
+// for tables too large to be filled before their first use: its storage is
+// taken once, when it is made, and only the parts used are ever touched.
+template <typename T, int N>
+class Store {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    static constexpr int size = N;
+    Store() : p_(static_cast<T*>(std::calloc(N, sizeof(T)))) {
+        if (p_ == nullptr) throw std::bad_alloc();
+    }
+    ~Store() { std::free(p_); }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    T& operator()(long i) { return p_[checked(i, N, "table")]; }
+    const T& operator()(long i) const { return p_[checked(i, N, "table")]; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T* at(long i) { return &(*this)(i); }
+    const T* at(long i) const { return &(*this)(i); }
+
+private:
+    T* p_;
 };
 
 }  // namespace tab

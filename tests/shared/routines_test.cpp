@@ -132,6 +132,69 @@ TEST(Genshl, EqualKeysOfThreeComeOutReversed) {
     EXPECT_EQ(r.tags(), "cba");
 }
 
+// shellOrder against genshl on random tables full of ties: the same elements
+// in the same places, equal keys included.
+template <typename K>
+void sameOrder(std::mt19937& gen, int n, int distinct) {
+    struct E {
+        K key;
+        int tag;
+    };
+    std::uniform_int_distribution<int> pick(0, distinct - 1);
+    std::vector<E> byGenshl(n + 2), bySweeps(n + 1), c(n), w(n);
+    std::vector<int> runs(n + 1);
+    for (int i = 1; i <= n; ++i) byGenshl[i] = bySweeps[i] = {static_cast<K>(pick(gen)) / 2, i};
+    srt::genshl(
+        n, [&](int i, int j) { return byGenshl[i].key <= byGenshl[j].key; },
+        [&](int i, int j) { byGenshl[j] = byGenshl[i]; });
+    std::vector<E> byRank = bySweeps;
+    srt::shellOrder(
+        bySweeps.data() + 1, n, [](const E& x, const E& y) { return x.key < y.key; }, c.data(), w.data(), runs.data());
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(bySweeps[i].tag, byGenshl[i].tag) << "n " << n << ", keys " << distinct << ", place " << i;
+        ASSERT_EQ(bySweeps[i].key, byGenshl[i].key);
+    }
+    // Keys that are ranks: twice the key is a whole number below distinct.
+    std::vector<int> count(distinct + 1);
+    srt::shellOrderByRank(
+        byRank.data() + 1, n, distinct, [](const E& x) { return static_cast<int>(2 * x.key); }, c.data(), w.data(),
+        runs.data(), count.data());
+    for (int i = 1; i <= n; ++i)
+        ASSERT_EQ(byRank[i].tag, byGenshl[i].tag) << "by rank: n " << n << ", keys " << distinct << ", place " << i;
+}
+
+TEST(ShellOrder, SameOrderAsGenshlOnTablesFullOfTies) {
+    std::mt19937 gen(20160421);
+    for (int n = 0; n <= 70; ++n)
+        for (int distinct : {1, 2, 3, 5, 40}) sameOrder<int>(gen, n, distinct);
+    for (int n : {127, 128, 1000, 1023, 1024, 4097})
+        for (int distinct : {1, 2, 7, 100, 100000}) {
+            sameOrder<int>(gen, n, distinct);
+            sameOrder<double>(gen, n, distinct);  // halves: ties of reals too
+        }
+}
+
+TEST(ShellOrder, SortedAndReversedTables) {
+    // Runs in order, runs falling, and blocks of equal keys in either order.
+    for (int n : {2, 3, 15, 16, 300}) {
+        struct E {
+            int key, tag;
+        };
+        for (int shape = 0; shape < 4; ++shape) {
+            std::vector<E> g(n + 2), s(n + 1), c(n), w(n);
+            std::vector<int> runs(n + 1);
+            for (int i = 1; i <= n; ++i) {
+                int k = shape == 0 ? i : shape == 1 ? n - i : shape == 2 ? i / 4 : (n - i) / 4;
+                g[i] = s[i] = {k, i};
+            }
+            srt::genshl(n, [&](int i, int j) { return g[i].key <= g[j].key; }, [&](int i, int j) { g[j] = g[i]; });
+            srt::shellOrder(
+                s.data() + 1, n, [](const E& x, const E& y) { return x.key < y.key; }, c.data(), w.data(), runs.data());
+            for (int i = 1; i <= n; ++i) ASSERT_EQ(s[i].tag, g[i].tag) << n << " " << shape << " " << i;
+        }
+    }
+}
+
 // The gaps in the order of the sweeps: each insertion begins with
 // move(i + d, n + 1), and a sweep begins with i = 1.
 std::vector<int> gaps(int n) {
