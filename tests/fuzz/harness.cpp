@@ -1,0 +1,147 @@
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <sstream>
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string scratchDir;
+
+void removeScratch() {
+    std::error_code ec;
+    if (!scratchDir.empty()) fs::remove_all(scratchDir, ec);
+}
+
+// The screen of every run: nothing a program shows is kept.
+std::FILE* screen() {
+    static std::FILE* fp = std::fopen("/dev/null", "w");
+    return fp;
+}
+
+}  // namespace
+
+void fresh() {
+    if (scratchDir.empty()) {
+        std::string tmpl = (fs::temp_directory_path() / "phot-fuzz-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        scratchDir = tmpl;
+        std::atexit(removeScratch);
+        if (chdir(scratchDir.c_str()) != 0) std::abort();
+    }
+    for (const auto& e : fs::directory_iterator(scratchDir)) fs::remove_all(e.path());
+}
+
+void put(const char* name, std::string_view content) {
+    std::FILE* fp = std::fopen(name, "wb");
+    if (!fp) std::abort();
+    std::fwrite(content.data(), 1, content.size(), fp);
+    std::fclose(fp);
+}
+
+const std::string& source(const char* relative) {
+    static std::map<std::string, std::string> files;
+    auto [it, added] = files.try_emplace(relative);
+    if (added) {
+        std::ifstream f(std::string(SOURCE_DIR "/") + relative, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "fuzz: cannot read %s\n", relative);
+            std::abort();
+        }
+        std::ostringstream s;
+        s << f.rdbuf();
+        it->second = s.str();
+    }
+    return it->second;
+}
+
+void drive(void (*body)(rec::Files&), std::string_view answers) {
+    std::string keys(answers);
+    std::FILE* keyboard = fmemopen(keys.data(), keys.size(), "r");
+    if (!keyboard) std::abort();
+    try {
+        rec::Files io(0, nullptr, keyboard, screen());
+        body(io);
+    } catch (const rec::Stop&) {
+    } catch (const rec::Failure&) {
+    } catch (const rec::FieldError&) {
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz: fault of the program: %s\n", e.what());
+        std::abort();
+    }
+    std::fclose(keyboard);
+}
+
+}  // namespace fuzz
+
+// The programs hold their tables in one large block allocated for each run.
+// Such blocks are kept for the next run of the same size, so that a run
+// costs no fresh pages: the programs fill their tables themselves.
+namespace {
+
+constexpr std::size_t largeBlock = std::size_t(1) << 23;
+
+struct Kept {
+    void* p = nullptr;
+    std::size_t size = 0;
+    bool inUse = false;
+};
+Kept kept[4];
+
+void* allocate(std::size_t n) {
+    if (n >= largeBlock) {
+        for (Kept& k : kept)
+            if (k.p && !k.inUse && k.size == n) {
+                k.inUse = true;
+                return k.p;
+            }
+    }
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    if (n >= largeBlock)
+        for (Kept& k : kept)
+            if (!k.p) {
+                k = {p, n, true};
+                break;
+            }
+    return p;
+}
+
+void release(void* p) {
+    for (Kept& k : kept)
+        if (p && k.p == p) {
+            k.inUse = false;
+            return;
+        }
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }

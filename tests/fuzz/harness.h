@@ -1,0 +1,35 @@
+// What every fuzz target shares: a scratch directory of its own process,
+// the files a run reads written into it, and a program's main routine driven
+// the way rec::run drives it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace fuzz {
+
+// The fuzz data as text.
+inline std::string_view text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Makes the scratch directory of this process the working directory (it is
+// made on first use and removed when the process ends) and empties it, so
+// that every run starts from the same files.
+void fresh();
+
+// Writes a file of the scratch directory.
+void put(const char* name, std::string_view content);
+
+// A file of the source tree (examples, fixtures), read once.
+const std::string& source(const char* relative);
+
+// Runs a program's main routine with the console answers given: a stop or
+// a failed file operation or field ends it normally; any other exception is
+// a fault of the program and aborts, so that the fuzzer reports it.
+void drive(void (*body)(rec::Files&), std::string_view answers);
+
+}  // namespace fuzz
