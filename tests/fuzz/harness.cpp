@@ -50,6 +50,13 @@ void put(const char* name, std::string_view content) {
     std::fclose(fp);
 }
 
+std::string take(const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 const std::string& source(const char* relative) {
     static std::map<std::string, std::string> files;
     auto [it, added] = files.try_emplace(relative);
@@ -66,12 +73,15 @@ const std::string& source(const char* relative) {
     return it->second;
 }
 
-void drive(void (*body)(rec::Files&), std::string_view answers) {
+void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names) {
     std::string keys(answers);
     std::FILE* keyboard = fmemopen(keys.data(), keys.size(), "r");
     if (!keyboard) std::abort();
+    names.insert(names.begin(), "fuzz");
+    std::vector<char*> argv;
+    for (std::string& n : names) argv.push_back(n.data());
     try {
-        rec::Files io(0, nullptr, keyboard, screen());
+        rec::Files io(static_cast<int>(argv.size()), argv.data(), keyboard, screen());
         body(io);
     } catch (const rec::Stop&) {
     } catch (const rec::Failure&) {

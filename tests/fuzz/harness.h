@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records.h"
 
@@ -24,12 +25,16 @@ void fresh();
 // Writes a file of the scratch directory.
 void put(const char* name, std::string_view content);
 
+// A file of the scratch directory as it stands (empty when missing).
+std::string take(const char* name);
+
 // A file of the source tree (examples, fixtures), read once.
 const std::string& source(const char* relative);
 
-// Runs a program's main routine with the console answers given: a stop or
-// a failed file operation or field ends it normally; any other exception is
-// a fault of the program and aborts, so that the fuzzer reports it.
-void drive(void (*body)(rec::Files&), std::string_view answers);
+// Runs a program's main routine with the console answers and command-line
+// file names given: a stop or a failed file operation or field ends it
+// normally; any other exception is a fault of the program and aborts, so
+// that the fuzzer reports it.
+void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names = {});
 
 }  // namespace fuzz

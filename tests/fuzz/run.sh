@@ -4,7 +4,8 @@
 # Usage: tests/fuzz/run.sh [-t seconds | -n runs] [-k] [target ...]
 #   -k: keep going after a finding (each input runs in a child process)
 #   targets: read_format write_format read_free korta_control korta_night
-#            korta_table mirdalen trevolin (all when none are named)
+#            korta_table mirdalen trevolin nirvo_control nirvo_archive
+#            esoimport spmimport tugimport deckconvert (all when none are named)
 # Kept inputs go to build-fuzz/corpus/<target>, findings (crashes, hangs of
 # more than a second, sanitizer reports) to build-fuzz/findings/<target>,
 # the fuzzer's log to build-fuzz/logs/<target>.log; the last line of each
@@ -24,10 +25,11 @@ while getopts "t:n:k" opt; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_format write_format read_free korta_control korta_night korta_table mirdalen trevolin)
+[ ${#targets[@]} -gt 0 ] || targets=(read_format write_format read_free korta_control korta_night korta_table mirdalen
+                                     trevolin nirvo_control nirvo_archive esoimport spmimport tugimport deckconvert)
 
 cmake -S "$here" -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j 4 --target "${targets[@]/#/fuzz_}" >/dev/null
+cmake --build "$build" -j 4 --target mirdalen "${targets[@]/#/fuzz_}" >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -37,7 +39,7 @@ for t in "${targets[@]}"; do
     findings=$build/findings/$t
     mkdir -p "$corpus" "$findings" "$build/logs"
     rm -rf "$seeds"
-    python3 "$here/tests/fuzz/seeds.py" "$here" "$t" "$seeds"
+    python3 "$here/tests/fuzz/seeds.py" "$here" "$t" "$seeds" "$build/archtools/mirdalen"
     # The scratch directories of the runs; a run that ends on a finding
     # cannot remove its own.
     scratch=$(mktemp -d)

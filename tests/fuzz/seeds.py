@@ -2,12 +2,15 @@
 """Writes the seed corpus of one fuzz target from the package's own files:
 the example night, its table, control records and archives, and the
 edit-descriptor lists of the programs' sources.
-Usage: seeds.py <source tree> <target> <directory>"""
+Usage: seeds.py <source tree> <target> <directory> [mirdalen binary]"""
 import hashlib
+import os
 import pathlib
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 
 root = pathlib.Path(sys.argv[1])
 target = sys.argv[2]
@@ -65,5 +68,42 @@ elif target == "trevolin":
         put(bytes([c]) + text("expected/ubv.sky"))
         put(bytes([c]) + text("expected/ubv.dif"))
         put(bytes([c]) + text("expected/ubv.sky").replace(b" ", b"  ", 40))
+elif target == "nirvo_control":
+    put(text("ubv.nir"))
+    put((root / "tests" / "fuzz" / "every-task.nir").read_bytes())
+elif target == "nirvo_archive":
+    # The example's archives sorted by mirdalen.
+    for archive in ("ubv.sky", "ubv.dif"):
+        with tempfile.TemporaryDirectory() as d:
+            for f in ("ubv.tab", "expected/" + archive):
+                pathlib.Path(d, pathlib.Path(f).name).write_bytes(text(f))
+            subprocess.run([os.path.abspath(sys.argv[4])], cwd=d, input=("3\nubv.tab\n%s\nubv.srt\n0\n" % archive).encode(),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+            put(pathlib.Path(d, "ubv.srt").read_bytes())
+elif target == "esoimport":
+    for c in range(4):
+        put(bytes([c]) + (root / "examples" / "eso" / "eso.raw").read_bytes())
+elif target == "spmimport":
+    # Both releases' layouts, as the importer's tests write them.
+    night = [(3, 15, 58, 12, "*", 1, 10, "12345."), (3, 16, 20, 12, "*", 2, 10, "54321"),
+             (3, 17, 0, -12, "B", 2, 10, "1000"), (3, 17, 20, -12, "B", 1, 10, "2000"),
+             (3, 20, 0, 15, "*", 3, 20, "200000"), (3, 20, 30, 15, "*", 2, 20, "150000")]
+    dash = "%8s%02d%02d%02d%6s%4d%4s%c%21s%2d%4s%3d%10s%7s"
+    other = "%8s%02d%02d%02d%6s%4d%4s%c%20s%2d%4s%3d%10s%7s"
+    single = "%8s%02d%02d%02d%5s%4d%3s%c%17s%2d%4s%3d%10s%7s"
+    raw3 = ["c San Pedro Martir 0.84-m, 5/6 March 1998"]
+    raw1 = ["C San Pedro Martir 0.84-m, 5/6 March 1998"]
+    for k, (h, m, s, n, flag, f, t, counts) in enumerate(night):
+        raw3.append((dash if k % 2 == 0 else other) % (" 1998 03", h, m, s, "", n, "", flag,
+                    "        -            " if k % 2 == 0 else "        +           ", f, "", t, counts,
+                    " -0.012" if k % 2 == 0 else "  1.234"))
+        raw1.append(single % (" 1998 03", h, m, s, "", n, "", flag, "", f, "", t, counts, "  1.234"))
+    for c in range(4):
+        put(bytes([c]) + ("\n".join(raw1 if c & 1 else raw3) + "\n").encode())
+elif target == "tugimport":
+    put(b"\0" + (root / "tests" / "importers" / "tugimport" / "night" / "tug.raw").read_bytes())
+elif target == "deckconvert":
+    put(b"\0" + (root / "tests" / "importers" / "deckconvert" / "twonights" / "deck").read_bytes())
 else:
     sys.exit("no seeds for " + target)
