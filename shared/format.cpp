@@ -218,6 +218,44 @@ void putNonFinite(std::string& out, int w, double v) {
     rightJustify(out, w, s, std::strlen(s));
 }
 
+// |v| rounded to d decimals (at most 5) and written without exponent into
+// buf, as to_chars writes it: the exact binary value, a tie rounded to even.
+// Done in integer arithmetic when |v| is below 10^13; false otherwise.
+bool fixedDigits(double v, int d, char* buf, std::size_t& n) {
+    static constexpr std::uint64_t ten[] = {1, 10, 100, 1000, 10000, 100000};
+    double a = std::fabs(v);
+    if (d < 0 || d > 5 || !(a < 1e13)) return false;
+    // a = m / 2^sh exactly, so a 10^d = m 10^d / 2^sh with m 10^d below 2^70.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    int biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    int sh = biased != 0 ? 1075 - biased : 1074;
+    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[d];
+    std::uint64_t q = 0;
+    if (sh < 120) {
+        auto whole = scaled >> sh;
+        unsigned __int128 rest = scaled - (whole << sh);
+        unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+        q = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    // The digits from the last, the point after the d decimals.
+    char digits[32];
+    char* p = digits + sizeof digits;
+    for (int j = 0; j < d; ++j, q /= 10) *--p = static_cast<char>('0' + q % 10);
+    if (d > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    if (std::signbit(v)) *--p = '-';
+    n = static_cast<std::size_t>(digits + sizeof digits - p);
+    std::memcpy(buf, p, n);
+    return true;
+}
+
 }  // namespace
 
 void putInt(std::string& out, int w, std::int64_t v) {
@@ -230,9 +268,12 @@ void putFixed(std::string& out, int w, int d, double v, int scale) {
     if (scale != 0) v *= std::pow(10.0, scale);
     if (!std::isfinite(v)) return putNonFinite(out, w, v);
     char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
-    if (r.ec != std::errc()) return stars(out, w);
-    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+    std::size_t n = 0;
+    if (!fixedDigits(v, d, buf, n)) {
+        auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
+        if (r.ec != std::errc()) return stars(out, w);
+        n = static_cast<std::size_t>(r.ptr - buf);
+    }
     if (d == 0) buf[n++] = '.';
     // The zero before the point is left out when the field has no room for
     // it, unless it is the only digit.

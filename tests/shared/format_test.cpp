@@ -2,7 +2,12 @@
 // output strings were taken from gfortran for the same edit descriptors.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "format.h"
 
@@ -93,6 +98,33 @@ TEST(FieldWriting, FixedPoint) {
         {7, 3, 1.0005, "  1.000"},   {7, 3, 2.0625, "  2.062"},   {7, 3, 2.0675, "  2.067"},
     };
     for (const auto& c : cases) EXPECT_EQ(fixed(c.w, c.d, c.v), c.text) << "F" << c.w << "." << c.d << " " << c.v;
+}
+
+// Against the C library's printf, which rounds the exact binary value: values
+// of every size from subnormal to above 10^13, ties of every decimal count,
+// values just beside ties, negative values and zeros.
+TEST(FieldWriting, FixedPointAgreesWithPrintf) {
+    std::vector<double> values = {0.0, -0.0, 5e-324, 1e-300, 1e-6, 0.00005, 0.0005, 9.9999999e12, 1e13, 1.5e13,
+                                  4503599627370495.5, 123456789.123456789};
+    for (int d = 0; d <= 6; ++d)
+        for (long k = 0; k < 2000; ++k) {
+            double tie = (static_cast<double>(k) + 0.5) / std::pow(2.0, d + 1);
+            values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+        }
+    std::mt19937_64 random(20161226);
+    for (int i = 0; i < 20000; ++i) {
+        double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 20) - 6));
+    }
+    for (double v : values)
+        for (double sv : {v, -v})
+            for (int d = 0; d <= 6; ++d) {
+                char buf[512];
+                std::snprintf(buf, sizeof buf, d == 0 ? "%.*f." : "%.*f", d, sv);
+                std::string want = buf;
+                int w = static_cast<int>(want.size()) + 2;
+                ASSERT_EQ(fixed(w, d, sv), "  " + want) << "F" << w << "." << d << " " << sv;
+            }
 }
 
 TEST(FieldWriting, FixedPointAfterScaleFactorShowsTenfold) { EXPECT_EQ(fixed(8, 3, 1.5, 1), "  15.000"); }
