@@ -84,7 +84,7 @@ constexpr int screen = unit::screen;
 // line per observer; numbers outside the table's range are passed over.
 void loadObservers(State& s, rec::Files& io) {
     const int u = unit::observer;
-    io.openExisting(u, "observer");
+    io.openExisting(u, unit::observerFile);
     rec::Text<1> skip;
     bool more = true;
     for (int i = 1; i <= 3 && more; ++i) more = io.readOrEnd(u, headingLine, {skip});

@@ -27,6 +27,7 @@ const rec::Format nonExisting("(' Non-existing regime',I2,' asked for, terminati
 const rec::Format badColours("(' Number of colours',I5,' cannot be processed (only 3 or 4), terminating!')");
 const rec::Format badSystem("(' Colour-system variant',I5,' cannot be processed (only 1 or 3), terminating!')");
 const rec::Format sameFile("(/5X,'Output file ',A12,' is the archive of the task - task refused'/)");
+const rec::Format inputFile("(/5X,'Output file ',A12,' is an input file of the run - task refused'/)");
 
 constexpr float noUpperLimit = 99999.9f;
 
@@ -34,6 +35,7 @@ constexpr float noUpperLimit = 99999.9f;
 struct Run {
     bool named = false;  // an archive has been named since the start
     Name12 inp0;         // the archive tested last
+    Name12 ctl;          // the control-record file
 };
 
 [[noreturn]] void endOfRun(rec::Files& io, const State& s) {
@@ -41,12 +43,11 @@ struct Run {
     rec::stop();
 }
 
-void startUp(State& s, rec::Files& io) {
+void startUp(State& s, rec::Files& io, Run& run) {
     io.writeFree(unit::screen, {"Input file of control records?"});
-    Name12 ctl;
-    io.read(unit::keyboard, nameLine, {ctl});
-    io.writeFree(unit::screen, {ctl});
-    io.openExisting(unit::ctl, ctl.view());
+    io.read(unit::keyboard, nameLine, {run.ctl});
+    io.writeFree(unit::screen, {run.ctl});
+    io.openExisting(unit::ctl, run.ctl.view());
 
     Name12 table;
     io.read(unit::ctl, firstRecord, {s.cc.notab, s.ct.ncol, s.syst.msys, table});
@@ -96,6 +97,15 @@ bool listedStar(State& s, rec::Files& io) {
     io.read(unit::ctl, namedStar, {rec::Item::range(c.jmeno.at(1), 3), s.p, c.od, c.do_, s.per, s.t0});
     if (startsWith(c, "ALL ")) return true;
     return tab1(s, io, c.notab, s.jhd, joined(c.jmeno), s.v) == 0;
+}
+
+// Whether writing the task's output would destroy a file that the run reads:
+// the message that refuses the task, or none.
+const rec::Format* destroys(const State& s, const rec::Files& io, const Run& run) {
+    std::string out = s.ct.outp.trimmed();
+    if (out == s.ct.inp.trimmed()) return &sameFile;
+    if (out == run.ctl.trimmed() || out == io.name(s.tabst.intab) || out == unit::observerFile) return &inputFile;
+    return nullptr;
 }
 
 // Opens the output file of the task: the one open stays while its name does.
@@ -154,10 +164,9 @@ bool task(State& s, rec::Files& io, Run& run) {
 
     Name12 previous = s.ct.outp;
     if (c.out != 0) io.read(unit::ctl, nameLine, {s.ct.outp});
-    // Writing the output would destroy the archive it is read from.
-    if (s.ct.outp.trimmed() == s.ct.inp.trimmed()) {
+    if (const rec::Format* refusal = destroys(s, io, run)) {
         if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
-        io.write(unit::screen, sameFile, {s.ct.outp});
+        io.write(unit::screen, *refusal, {s.ct.outp});
         s.ct.outp = previous;
         io.close(unit::archive);
         return true;
@@ -194,7 +203,7 @@ bool task(State& s, rec::Files& io, Run& run) {
 void program(rec::Files& io) {
     auto s = std::make_unique<State>();
     Run run;
-    startUp(*s, io);
+    startUp(*s, io, run);
     while (task(*s, io, run)) {
     }
     endOfRun(io, *s);

@@ -29,7 +29,8 @@ inline constexpr int ctl = 1;       // control-record file
 inline constexpr int archive = 2;   // archive of the task
 inline constexpr int output = 3;    // output file
 inline constexpr int table = 4;     // table of objects named by the first control record
-inline constexpr int observer = 8;  // observer table "observer"
+inline constexpr int observer = 8;  // observer table
+inline constexpr const char* observerFile = "observer";
 inline constexpr int newTable = 9;  // new table of objects of a content task with CHAN
 }  // namespace unit
 

@@ -456,6 +456,28 @@ TEST(NirvoExample, ListingOfAStarOfTheSortedExampleArchive) {
     EXPECT_EQ(dir.lines("ubv.nrv"), testrun::split(fileText(example + "expected/ubv.nrv")));
 }
 
+TEST(NirvoOutput, AnOutputNamedLikeAnInputFileOfTheRunIsRefused) {
+    for (std::string name : {"ctl", "table", "observer"}) {
+        SCOPED_TRACE(name);
+        Task run("nirvo-input-named", {"0   3    3table", "    4    1    1    0" + hd(123), "good", name,
+                                       "    4    0    1    0" + hd(456), "out"});
+        run.dir.put("good", good());
+        Lines ctl = run.dir.lines("ctl"), table = run.dir.lines("table"), observer = run.dir.lines("observer");
+        auto r = run.go();
+        EXPECT_EQ(r.status, 0) << r.errors;
+        Lines console = consoleOf(r);
+        ASSERT_GT(console.size(), 7u);
+        EXPECT_EQ(Lines(console.begin(), console.begin() + 7),
+                  after(start, {"", "     Output file " + pad(name, 12) + " is an input file of the run - task refused",
+                                ""}));
+        EXPECT_EQ(testsOfGood(r), 1);
+        EXPECT_EQ(run.dir.lines("ctl"), ctl);
+        EXPECT_EQ(run.dir.lines("table"), table);
+        EXPECT_EQ(run.dir.lines("observer"), observer);
+        EXPECT_EQ(run.dir.lines("out")[1], banner);
+    }
+}
+
 TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
     struct Case {
         const char* what;
