@@ -4,6 +4,7 @@
 #include <string>
 
 #include "astro.h"
+#include "calendar.h"
 #include "control.h"
 
 namespace korta {
@@ -45,11 +46,6 @@ const Observatory observatories[20] = {
     {"Toronto ", 0.762127, -0.2217593, 5},
 };
 
-const int monthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool leapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int daysOf(int month, int year) { return monthLength[month - 1] + (month == 2 && leapYear(year) ? 1 : 0); }
 
 // Values of the night parameter record that no night can have: a day outside
 // its month, a date whose reduced Julian Dates the archive field F11.4 cannot
@@ -63,7 +59,7 @@ void checkNight(State& st, rec::Files& io) {
     static const Format f19("(5X,'Error 19',3X,'Time correction CTIME',1PD11.3,' minutes is more than a day')");
     static const Format f4("(5X,'Error  4',3X,'Integration time TINT',1PD11.3,' is negative')");
     static const Format f20("(5X,'Error 20',3X,'High voltage',1PD11.3,' V is more than 99999 V')");
-    int days = daysOf(st.me, st.lp);
+    int days = calendar::daysOf(st.me, st.lp);
     if (!(st.den >= 1 && std::trunc(st.den) <= days))
         refuse(io, unit::night, f17, {st.den, days}, "day of the night date outside its month");
     double reduced = gjd(st.den, st.me, st.lp) - 2400000;
@@ -121,7 +117,7 @@ void observatory(State& st, rec::Files& io) {
 void dateBox(State& st, rec::Files& io) {
     static const Format f(
         "(//15X,49(1Ho),15X/27X,                                            'Date:',I6,2H -,I3,2H -,F4.0,1H/,F3.0/                            80(1Ho)/10A8/80(1Ho))");
-    int days = daysOf(st.me, st.lp);
+    int days = calendar::daysOf(st.me, st.lp);
     double q = st.den + 1;
     if (std::trunc(q) > days) q = 1;
     io.write(unit::list, f, {st.lp, st.me, st.den, q, Item::range(st.tex.at(1), 10)});

@@ -1,7 +1,10 @@
 #include "night.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "calendar.h"
 #include "calibration.h"
 #include "measures.h"
 #include "observations.h"
@@ -61,15 +64,19 @@ void checkKeys(State& st, rec::Files& io) {
 
 void checkDate(State& st, rec::Files& io) {
     Date& d = st.date;
-    if (imp::fittingDecimals(d.day, 3, 0) != 0)
-        refuse(io, "Day " + std::to_string(static_cast<long>(d.day)) +
-                       " of the deck date does not fit the three columns of the night header");
     if (d.month < 1 || d.month > 12)
         refuse(io, "Month " + std::to_string(d.month) + " of the deck date is outside 1 to 12");
+    long year = 0;
     try {
-        rec::getInt(d.year.view());
+        year = rec::getInt(d.year.view());
     } catch (const rec::FieldError&) {
         refuse(io, "Year '" + std::string(d.year.view()) + "' of the deck date is not a number");
+    }
+    int days = calendar::daysOf(d.month, static_cast<int>(year));
+    if (!(d.day >= 1 && std::trunc(d.day) <= days)) {
+        char why[80];
+        std::snprintf(why, sizeof why, "Day %g of the deck date is outside 1 to %d", d.day, days);
+        refuse(io, why);
     }
     if (d.nc < 0 || d.nc > 4)
         refuse(io, "Passband count " + std::to_string(d.nc) + " of the deck date is outside 0 to 4");
@@ -199,12 +206,6 @@ void redefinition(rec::Files& io) {
     io.write(controlFile, closing, {0});
 }
 
-int monthLength(int month, int year) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return days[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // The night parameter record: a first calibration point after midnight dates
 // the night on the evening before the deck's date.
 void nightParameters(State& st, rec::Files& io) {
@@ -220,7 +221,7 @@ void nightParameters(State& st, rec::Files& io) {
                 rec::putInt(y, 5, year);
                 d.year.assign(y);
             }
-            d.day += monthLength(d.month, year);
+            d.day += calendar::daysOf(d.month, year);
         }
     }
     rec::Items items = {d.day, d.month, d.year, d.nc, d.nobs, d.mdig, d.g};

@@ -86,7 +86,19 @@ std::vector<Case> cases() {
     c.push_back({"day 120",
                  decks::skyNight({0, 0, 0, 0, 1}, "120  1 1990 3 1 2  0"),
                  {},
-                 "Day 120 of the deck date does not fit the three columns of the night header"});
+                 "Day 120 of the deck date is outside 1 to 31"});
+    c.push_back({"day 0",
+                 decks::skyNight({0, 0, 0, 0, 1}, " 0.  1 1990 3 1 2  0"),
+                 {},
+                 "Day 0 of the deck date is outside 1 to 31"});
+    c.push_back({"31 April",
+                 decks::skyNight({0, 0, 0, 0, 1}, "31.  4 1990 3 1 2  0"),
+                 {},
+                 "Day 31 of the deck date is outside 1 to 30"});
+    c.push_back({"29 February of a common year",
+                 decks::skyNight({0, 0, 0, 0, 1}, "29.  2 1991 3 1 2  0"),
+                 {},
+                 "Day 29 of the deck date is outside 1 to 28"});
     c.push_back({"month 13",
                  decks::skyNight({0, 0, 0, 0, 1}, " 1. 13 1990 3 1 2  0"),
                  {},
