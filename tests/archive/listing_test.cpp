@@ -488,4 +488,19 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
                      " Non-existing regime 4 asked for, terminating!"}));
 }
 
+// Without the observer table the run ends when the table is opened: the
+// diagnostic names it, the banner already written stays.
+TEST(NirvoListing, MissingObserverTableEndsTheRun) {
+    Dir dir("nirvo-list-noobservers");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001"), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
+    dir.put("sky", {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1), summary(-1, 1, 1, "50000.0000", "50000.0000"),
+                    index(1001, "50000.0000", "50000.0000", 1, 1, "STAR A")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("observer"), std::string::npos) << r.errors;
+    EXPECT_EQ(consoleOf(r), consoleHead);
+    EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
+}
+
 }  // namespace

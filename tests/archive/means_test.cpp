@@ -254,6 +254,21 @@ TEST(NirvoMeans, RecordsWithoutEveryPassbandAreCountedAndGiveNoAttributes) {
     EXPECT_EQ(consoleOf(r), console);
 }
 
+// The output of an "ALL" listing of ALPHA STAR and BETA STAR (V 9.000, B-V
+// 0.500, U-B 0.100) with one window line each, for a regime line and a JD line.
+Lines twoStars(const std::string& regime, const std::string& jd, const std::string& alphaLine,
+               const std::string& betaLine) {
+    Lines out =
+        joined(joined({"", banner}, heading(alpha, skyArchive, regime, jd)), columns(columnsSky, standardValues));
+    out.push_back(alphaLine);
+    out = joined(out, heading("BETA STAR    (HD   2002)", skyArchive, regime, jd));
+    out = joined(out, columns(columnsSky,
+                              "     Standard values             9.000        9.500        9.600        "
+                              "0.500  0.100"));
+    out.push_back(betaLine);
+    return out;
+}
+
 // A record exactly at the lower limit opens the first window of its star
 // with cleared sums, also after another star of an "ALL" listing.
 TEST(NirvoMeans, RecordAtTheLowerLimitOpensAWindowOfItsOwnStar) {
@@ -270,20 +285,38 @@ TEST(NirvoMeans, RecordAtTheLowerLimitOpensAWindowOfItsOwnStar) {
                    });
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    const std::string jd = "           for JD  50000.2 -  99999.9";
-    Lines out =
-        joined(joined({"", banner}, heading(alpha, skyArchive, fixedByOne, jd)), columns(columnsSky, standardValues));
-    out.push_back(
-        " 50000.5000    0.000   1   1.00 10.000 0.000 10.500 0.000 10.600 0.000  0.500  0.100  1.000   12 CCCC       "
-        " ");
-    out = joined(out, heading("BETA STAR    (HD   2002)", skyArchive, fixedByOne, jd));
-    out = joined(out, columns(columnsSky,
-                              "     Standard values             9.000        9.500        9.600        "
-                              "0.500  0.100"));
-    out.push_back(
-        " 50000.2000    0.000   1   1.50  9.000 0.000  9.500 0.000  9.600 0.000  0.500  0.100  1.200   12 CCCC       "
-        " ");
-    EXPECT_EQ(dir.lines("out"), out);
+    EXPECT_EQ(dir.lines("out"),
+              twoStars(fixedByOne, "           for JD  50000.2 -  99999.9",
+                       " 50000.5000    0.000   1   1.00 10.000 0.000 10.500 0.000 10.600 0.000  0.500  0.100  1.000   "
+                       "12 CCCC        ",
+                       " 50000.2000    0.000   1   1.50  9.000 0.000  9.500 0.000  9.600 0.000  0.500  0.100  1.200   "
+                       "12 CCCC        "));
+}
+
+// With "ALL" every star starts from the days per window of the task: each
+// star's floating windows are 0.7 day, and each heading shows 1 day.
+TEST(NirvoMeans, FloatingWindowsOfEveryStarOfAllShortenedOnce) {
+    Dir dir("nirvo-means-all-floating");
+    dir.put("ctl", {"0   3    3table", task(6, "", "ALL", "1."), "sky", "out"});
+    dir.put("table", {star, object(2, "  9.000  0.500  0.100  0.000", 2002, "BETA STAR")});
+    dir.put("observer", observers);
+    dir.put("sky", {
+                       rec3(1001, 50000.1, 3, 120112, 10.0, 10.5, 10.6, 1.0),
+                       rec3(1001, 50000.75, 3, 120112, 10.0, 10.5, 10.6, 1.0),
+                       rec3(2002, 50000.1, 3, 120112, 9.0, 9.5, 9.6, 1.0),
+                       rec3(2002, 50000.75, 3, 120112, 9.0, 9.5, 9.6, 1.0),
+                       summary(-1, 2, 4, "50000.1000", "50000.7500"),
+                       index(1001, "50000.1000", "50000.7500", 1, 2, "ALPHA STAR"),
+                       index(2002, "50000.1000", "50000.7500", 3, 2, "BETA STAR"),
+                   });
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(dir.lines("out"),
+              twoStars(floatingByOne, "",
+                       " 50000.4250    0.000   2   2.00 10.000 0.000 10.500 0.000 10.600 0.000  0.500  0.100  1.000   "
+                       "12 CCCC        ",
+                       " 50000.4250    0.000   2   2.00  9.000 0.000  9.500 0.000  9.600 0.000  0.500  0.100  1.000   "
+                       "12 CCCC        "));
 }
 
 // Two records of one floating window from stations 12 and 15, against two
