@@ -31,7 +31,25 @@ struct Record {
     int jhdc = 0;
 };
 
-void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in) {
+// The first field of the record that its archive field cannot hold, or
+// nullptr when every field fits.
+const char* misfit(const Record& r, int nc) {
+    if (!rec::fitsInteger(r.jhd, 7)) return "HD number (I7)";
+    if (!rec::fitsFixed(r.hjd, 11, 4)) return "reduced HJD (F11.4)";
+    if (!rec::fitsInteger(r.jobs, 10)) return "observer triple (I10)";
+    if (!rec::fitsInteger(r.jklic, 8)) return "night code (I8)";
+    for (int p = 1; p <= nc; ++p)
+        if (!rec::fitsFixed(r.v(p), 7, 3)) return "passband value (F7.3)";
+    if (!rec::fitsFixed(r.x, 6, 3)) return "air mass (F6.3)";
+    if (!rec::fitsFixed(r.dx, 7, 3)) return "air-mass difference (F7.3)";
+    if (!rec::fitsInteger(r.jhdc, 7)) return "comparison HD number (I7)";
+    return nullptr;
+}
+
+// Rewrites archive data record number k of the input in fixed columns; a
+// value that its field cannot hold would come out as asterisks, which no
+// reader of archives takes: it ends the run, naming the record.
+void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
     static const rec::Format three("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
     static const rec::Format four("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     static const rec::Format cut("(' The file ',A12,' ends inside an archive data record; it is not written')");
@@ -39,6 +57,11 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in) {
     if (!io.readFreeOrEnd(unit::input, {r.jhd, r.hjd, r.jobs, r.jklic, rec::Item::range(r.v.at(1), nc), r.x,
                                         r.dx, r.jhdc})) {
         io.write(arch::screen, cut, {in});
+        rec::stop(13);
+    }
+    static const rec::Format wide("(' Data record',I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
+    if (const char* field = misfit(r, nc)) {
+        io.write(arch::screen, wide, {k, in, r.jhd, field});
         rec::stop(13);
     }
     io.write(unit::output, nc == 3 ? three : four,
@@ -70,7 +93,8 @@ void program(rec::Files& io) {
     io.createNew(unit::output, out.view());
     int nc = arch::askPassbands(io, "Numbers of passbands in the archive (3 or 4)?");
     arch::Next next;
-    while ((next = arch::nextByValue(io, unit::input)) == arch::Next::data) copyRecord(io, nc, in);
+    int k = 0;
+    while ((next = arch::nextByValue(io, unit::input)) == arch::Next::data) copyRecord(io, nc, in, ++k);
     if (next == arch::Next::summary) copyTail(io);
     rec::stop(7);
 }

@@ -41,17 +41,22 @@ float archived(double v) {
     return static_cast<float>(measured(v) ? v : notMeasured);
 }
 
-// Whether a value fits an F field of width w with three decimals.
-bool fits(double v, int w) {
-    double top = std::pow(10.0, w - 4) - 0.0005;
-    double bottom = -std::pow(10.0, w - 5) + 0.0005;
-    return std::isfinite(v) && v < top && v > bottom;
-}
-
 void badAir(State& st, rec::Files& io, const char* what, int l, double hjd) {
     static const Format f(
         "(5X,'Error 52',3X,A,' of ',3A4,' at reduced HJD',F11.4,' cannot be written; 99.999 is archived')");
     io.write(unit::list, f, {what, st.hvz(l, 1), st.hvz(l, 2), st.hvz(l, 3), hjd - 2400000});
+}
+
+// An HD number of the table of objects (ten columns there) that the seven
+// columns of the archive data record cannot hold: no archive data records
+// for the object, or for its observations through that comparison object.
+bool hdWritten(State& st, rec::Files& io, int l) {
+    static const Format f(
+        "(5X,'Error 54',3X,'HD number',I11,' of ',3A4,' does not fit the archive;',"
+        "' no archive data records are written with it')");
+    if (rec::fitsInteger(st.data.hd(l), 7)) return true;
+    io.write(unit::list, f, {st.data.hd(l), st.hvz(l, 1), st.hvz(l, 2), st.hvz(l, 3)});
+    return false;
 }
 
 // Start of the night's output: kl9, and k9k replaced by the night code; a key
@@ -153,7 +158,7 @@ void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r, b
         if (r(j) == static_cast<float>(notMeasured)) o.v(j) = notMeasured;
     }
     o.xa = static_cast<float>(o.air);
-    if (!o.airOk || !fits(o.air, 6)) {
+    if (!o.airOk || !rec::fitsFixed(o.air, 6, 3)) {
         o.xa = static_cast<float>(notMeasured);
         if (written) badAir(st, io, "Air mass", l, o.hjd);
     }
@@ -198,11 +203,11 @@ void throughComparisonObs(State& st, rec::Files& io, const Night& n, int l, int 
     Vec<double, 4> d{};
     for (int j = 1; j <= 4; ++j) d(j) = j <= nc ? st.vd(i, j) : notMeasured;
     float dx = static_cast<float>(o.air) - static_cast<float>(xc);
-    if (st.nfil1 != 0 && n.archive) {
+    if (st.nfil1 != 0 && n.archive && hdWritten(st, io, k)) {
         Vec<float, 4> r{};
         for (int j = 1; j <= 4; ++j) r(j) = archived(d(j));
         float dxa = dx;
-        if (!o.airOk || !xcOk || !fits(dx, 7)) {
+        if (!o.airOk || !xcOk || !rec::fitsFixed(dx, 7, 3)) {
             dxa = static_cast<float>(notMeasured);
             badAir(st, io, "Air-mass difference", l, o.hjd);
         }
@@ -321,7 +326,9 @@ void summary(State& st, rec::Files& io, const Night& n, int l) {
     summaryLine(st, io, standardLine, st.prm.at(1), pm.at(1));
 }
 
-void object(State& st, rec::Files& io, const Night& n, int l) {
+void object(State& st, rec::Files& io, const Night& night, int l) {
+    Night n = night;
+    n.archive = n.archive && (st.nfil == 0 || hdWritten(st, io, l));
     st.nex = 0;
     st.ned = 0;
     st.b.fill(0);

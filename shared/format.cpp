@@ -513,4 +513,17 @@ T readReal(std::string_view field, int d, int scale) {
 double getReal(std::string_view field, int d, int scale) { return readReal<double>(field, d, scale); }
 float getReal32(std::string_view field, int d, int scale) { return readReal<float>(field, d, scale); }
 
+bool fitsInteger(std::int64_t v, int w) {
+    std::int64_t top = 1;
+    for (int k = 0; k < w && top <= INT64_MAX / 10; ++k) top *= 10;
+    return v < top && v > -top / 10;
+}
+
+bool fitsFixed(double v, int w, int d) {
+    // The value rounded to d decimals takes w - d - 1 places before the point
+    // (the sign one of them); half a unit of the last decimal rounds up.
+    const double half = 0.5 * std::pow(10.0, -d);
+    return std::isfinite(v) && v < std::pow(10.0, w - d - 1) - half && v > -std::pow(10.0, w - d - 2) + half;
+}
+
 }  // namespace rec

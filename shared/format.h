@@ -120,6 +120,10 @@ private:
     int reversion_ = 0;  // index of the Open where the walk restarts, or 0
 };
 
+// Whether a value can be written in a field Iw, or Fw.d, without asterisks.
+bool fitsInteger(std::int64_t v, int w);
+bool fitsFixed(double v, int w, int d);
+
 // Field conversions (exposed for the free layout and for tests).
 void putInt(std::string& out, int w, std::int64_t v);
 void putFixed(std::string& out, int w, int d, double v, int scale);

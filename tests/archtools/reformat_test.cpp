@@ -105,6 +105,59 @@ TEST(Trevolin, RecordCutShortByTheEndOfTheFileIsReported) {
               Lines{"    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0"});
 }
 
+// A value that its fixed-column field cannot hold would be written as
+// asterisks, which the archive sorter refuses: the run ends at its record.
+TEST(Trevolin, ValueBeyondItsFieldStopsTheRunAtItsRecord) {
+    const std::string good = "321 57000.0001 0 20000 9 0.5 0.1 1.2 0 0";
+    const std::string goodLine = "    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0";
+    struct Case {
+        std::string record;
+        std::string hd, field;
+    };
+    const Case cases[] = {
+        {"12345678 57000.1 0 20000 9 0.5 0.1 1.2 0 0", "12345678", "HD number (I7)"},
+        {"55 -1e20 0 20000 9 0.5 0.1 1.2 0 0", "55", "reduced HJD (F11.4)"},
+        {"55 999999.99995 0 20000 9 0.5 0.1 1.2 0 0", "55", "reduced HJD (F11.4)"},
+        {"55 -100000 0 20000 9 0.5 0.1 1.2 0 0", "55", "reduced HJD (F11.4)"},
+        {"55 57000.1 -1000000000 20000 9 0.5 0.1 1.2 0 0", "55", "observer triple (I10)"},
+        {"55 57000.1 0 100000000 9 0.5 0.1 1.2 0 0", "55", "night code (I8)"},
+        {"55 57000.1 0 20000 9 99999 0.1 1.2 0 0", "55", "passband value (F7.3)"},
+        {"55 57000.1 0 20000 9 0.5 -100 1.2 0 0", "55", "passband value (F7.3)"},
+        {"55 57000.1 0 20000 9 0.5 0.1 100 0 0", "55", "air mass (F6.3)"},
+        {"55 57000.1 0 20000 9 0.5 0.1 -10 0 0", "55", "air mass (F6.3)"},
+        {"55 57000.1 0 20000 9 0.5 0.1 1.2 999.9996 0", "55", "air-mass difference (F7.3)"},
+        {"55 57000.1 0 20000 9 0.5 0.1 1.2 0 10000000", "55", "comparison HD number (I7)"},
+    };
+    for (const Case& c : cases) {
+        Dir dir("trevolin-wide");
+        dir.put("wide", {good, c.record, good});
+        auto r = dir.run(TREVOLIN, "wide\nfixed\n3\n");
+        EXPECT_EQ(r.status, 13) << c.record;
+        Lines console = prompts;
+        std::string hd = std::string(11 - c.hd.size(), ' ') + c.hd;
+        console.insert(console.end(), {" Data record       2 of wide         (HD" + hd + "): the " + c.field +
+                                           " does not fit its field",
+                                       "STOP 13"});
+        EXPECT_EQ(consoleOf(r), console) << c.record;
+        EXPECT_EQ(dir.lines("fixed"), Lines{goodLine}) << c.record;
+    }
+    // The widest values that still fit, in three and in four passbands.
+    Dir dir("trevolin-widest");
+    dir.put("widest", {"9999999 999999.9999 999999999 99999999 999.999 -99.999 -99.999 99.999 -99.999 9999999",
+                       "0 -99999.9999 -99999999 -9999999 -99.999 999.999 0 -9.999 999.999 -999999"});
+    auto r = dir.run(TREVOLIN, "widest\nfixed\n3\n");
+    ASSERT_EQ(r.status, 7) << r.console;
+    EXPECT_EQ(dir.lines("fixed"),
+              (Lines{"9999999999999.9999 99999999999999999999.999-99.999-99.99999.999-99.9999999999",
+                     "      0-99999.9999 -99999999-9999999-99.999999.999  0.000-9.999999.999-999999"}));
+    Dir four("trevolin-widest4");
+    four.put("widest", {"1 2 3 4 -99.999 999.999 -99.999 999.999 0 0 0"});
+    r = four.run(TREVOLIN, "widest\nfixed\n4\n");
+    ASSERT_EQ(r.status, 7) << r.console;
+    EXPECT_EQ(four.lines("fixed"),
+              Lines{"      1     2.0000         3       4-99.999999.999-99.999999.999 0.000  0.000      0"});
+}
+
 TEST(Trevolin, TailLineTooLongToCopyIsRefused) {
     // Also when its column 1025 is a blank: the line is never cut.
     for (const std::string& line : {std::string(1025, 'x'), std::string(1024, 'x') + " " + std::string(100, 'y')}) {

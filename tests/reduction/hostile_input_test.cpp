@@ -68,4 +68,26 @@ TEST(HostileInput, GainsWithoutGainRecordsAreTheGainsListed) {
     EXPECT_EQ(count(l, "                                           STAN B         (HD 187642)"), 1);
 }
 
+// An HD number of ten columns in the table of objects that the seven of the
+// archive data record cannot hold: the object gets no records, never asterisks.
+TEST(HostileInput, HdNumberBeyondTheArchiveFieldIsNotArchived) {
+    Dir d("wide-hd");
+    d.put("c.ctl", {" 0 1 0", "n.dat", "t.tab", "o.lst", "o.sky", key({0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 1}),
+                    "   0.00000"});
+    d.put("n.dat", {"title", "title", "10.  9 2015 3 1 0  0   0.00000   0.00000   0.00000   0.00000",
+                    "    1 20  0      0.0     150.0     150.0     150.0      10.0      10.0      10.0",
+                    "    2 20 10      0.0     150.0     150.0     150.0      10.0      10.0      10.0", "    0"});
+    d.put("t.tab", {"  1 72000. 18 36 56  38 47  1  3.430  0.000 -0.010  0.000  12345678STAN A",
+                    "  2 72000. 19 50 47   8 52  6  4.170  0.220  0.090  0.000    187642STAN B", "  0"});
+    auto r = d.run(KORTA, "c.ctl\n");
+    EXPECT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(count(d.lines("o.lst"), "     Error 54   HD number   12345678 of STAN A       does not fit the archive; no "
+                                      "archive data records are written with it"),
+              1);
+    Lines sky = d.lines("o.sky");
+    ASSERT_EQ(sky.size(), 1u);
+    EXPECT_EQ(sky[0].substr(0, 7), " 187642");
+    EXPECT_EQ(sky[0].find('*'), std::string::npos);
+}
+
 }  // namespace
