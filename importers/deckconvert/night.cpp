@@ -35,10 +35,10 @@ void banner(rec::Files& io) {
     io.write(screen, f, {});
 }
 
-// Key option 1 split as the reduction program decodes it.
+// Key option 1 split as the reduction program decodes it; the tens digit
+// between them is dropped (every block reads the header of its night).
 struct First {
     int hundreds = 0;  // colour-system digit, counted only above 98
-    int tens = 0;
     int units = 0;
 };
 
@@ -46,7 +46,6 @@ First decode(int k1) {
     First d;
     int rest = k1;
     if (k1 > 98) d.hundreds = k1 / 100, rest = k1 % 100;
-    d.tens = rest / 10;
     d.units = rest % 10;
     return d;
 }
