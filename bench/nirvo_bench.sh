@@ -17,11 +17,7 @@ cd "$work"
 
 # The table of objects (three-digit layout) of 2,000 stars, and the
 # observer table.
-awk 'BEGIN {
-    for (i = 1; i <= 2000; i++)
-        printf "%3d%2d%5.0f%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s\n",
-               i % 1000, 1, 2000, 0, 0, 0, 0, 0, 0, 8.0, 0.5, 0.1, 0, 1000 + 37 * i, "STAR" i
-}' > table
+source "$here/bench/objects.sh"
 printf 'Observers\nno code\n-------\n  1AAAA\n  2BBBB\n  3CCCC\n' > observer
 
 # A sorted all-sky archive of three passbands as the sorter writes it: the
