@@ -4,7 +4,9 @@
 # each beside one plain read of the same file through the record routines
 # (processor time, the shortest of five runs of each), and reports the
 # ratios: task / plain read, and large / half-size archive.
-# Task: the "ALL" listing of individual measurements (regime 4).
+# Task: the "ALL" listing of individual measurements (regime 4).  The goal:
+# at most 3 times the plain read, and at most 2.2 times as long for the large
+# archive as for the half-size one.
 # Usage: bench/nirvo_bench.sh [build folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
