@@ -206,7 +206,7 @@ int cont(State& s, rec::Files& io) {
         io.write(unit::screen, onlyUnsorted, {c.konec});
         return 1;
     }
-    if (!starPass(s, io, resultRow)) return 1;
+    if (!starPass(s, io, Mode::content)) return 1;
     if (s.pass.nhv2 == 0) {
         noDataLines(s, io, c.out);
     } else {

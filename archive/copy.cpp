@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content.h"
 #include "lookup.h"
 #include "sorted.h"
 #include "structure.h"
@@ -116,19 +117,10 @@ int copyUnsorted(State& s, rec::Files& io) {
     return n;
 }
 
-// The new sorted part, summary record and star index records.
-void copySorted(State& s, rec::Files& io) {
+// The summary record and star index records after the copied records.
+void copyIndex(State& s, rec::Files& io) {
     const Pass& p = s.pass;
     c1& x = s.c1;
-    int in = s.cc.in;
-    io.write(unit::screen, created, {s.ct.outp, p.nm4, typeWord(x.id), p.nhv2});
-    io.rewind(in);
-    Record r;
-    for (int m = 1; m <= x.nm; ++m) {
-        readRecord(s, io, r);
-        if (k9k(s, r.code, r.hjd) != 0) continue;
-        writeRecord(s, io, r);
-    }
     int words = s.ct.ncol + 2;
     io.write(s.cc.out, summary, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
     int first = 1;
@@ -156,12 +148,15 @@ void runCopy(State& s, rec::Files& io) {
     x.nazev(4) = x.nazev(5) = Word4();
     bool written = false;
     if (x.nhv > 0) {
-        if (!starPass(s, io, nullptr)) return;
+        // The pass writes the accepted records of the sorted part as it
+        // reads them, so the sorted part is read once.
+        if (!starPass(s, io, Mode::copy)) return;
         if (s.pass.nhv2 == 0) {
             noDataLines(s, io, unit::screen);
             if (c.konec == 0) return;
         } else {
-            copySorted(s, io);
+            io.write(unit::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
+            copyIndex(s, io);
             written = true;
         }
     }
@@ -198,7 +193,8 @@ void skipIndex(const State& s, rec::Files& io) {
     for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summary, {});
 }
 
-bool starPass(State& s, rec::Files& io, RowMaker row) {
+bool starPass(State& s, rec::Files& io, Mode mode) {
+    bool content = mode == Mode::content;
     Pass& p = s.pass;
     const c1& x = s.c1;
     if (!indexFollowsData(s, io)) return false;
@@ -212,7 +208,7 @@ bool starPass(State& s, rec::Files& io, RowMaker row) {
         int n = 0;
         double first = 0, last = 0;
         int khd = 0;
-        if (row) {
+        if (content) {
             p.wp.fill(0);
             p.vp.fill(0);
             p.sq.fill(0);
@@ -224,7 +220,10 @@ bool starPass(State& s, rec::Files& io, RowMaker row) {
             if (n == 0) first = r.hjd;
             last = r.hjd;
             ++n;
-            if (row) addValues(s, io, r, khd, held);
+            if (content)
+                addValues(s, io, r, khd, held);
+            else
+                writeRecord(s, io, r);
         }
         if (n == 0) continue;
         p.nm4 += n;
@@ -235,7 +234,7 @@ bool starPass(State& s, rec::Files& io, RowMaker row) {
         p.nm3(k) = n;
         if (first < p.dmin) p.dmin = first;
         if (last > p.dmax) p.dmax = last;
-        if (row) row(s, k);
+        if (content) resultRow(s, k);
     }
     return true;
 }

@@ -30,14 +30,15 @@ void noDataLines(const State& s, rec::Files& io, int u);
 // Reads past the summary record and the star index records.
 void skipIndex(const State& s, rec::Files& io);
 
-// Forms the result row of star k of the pass from the sums in s.pass.
-using RowMaker = void (*)(State& s, int k);
+// What the per-star pass does with the accepted records besides counting
+// them: the copy writes them to the output as it reads them; the content
+// task adds their values to the star's sums and forms its result row.
+enum class Mode { copy, content };
 
 // Reads the sorted part star by star from the archive's first line and
-// gathers each star's accepted records into s.pass; with a row maker the
-// values enter the sums of the content task too.  The archive is left at its
-// summary record.  False (with a message) when the star index does not
-// divide the sorted part into the stars' runs of records.
-bool starPass(State& s, rec::Files& io, RowMaker row);
+// gathers each star's accepted records into s.pass.  The archive is left at
+// its summary record.  False (with a message, nothing read) when the star
+// index does not divide the sorted part into the stars' runs of records.
+bool starPass(State& s, rec::Files& io, Mode mode);
 
 }  // namespace nirvo
