@@ -4,7 +4,8 @@
 # each beside one plain read of the same file through the record routines
 # (processor time, the shortest of five runs of each), and reports the
 # ratios: task / plain read, and large / half-size archive.
-# Task: the "ALL" listing of individual measurements (regime 4).  The goal:
+# Tasks: the "ALL" listing of individual measurements (regime 4), the copy
+# without selection (regime 2) and the content table (regime 3).  The goal:
 # at most 3 times the plain read, and at most 2.2 times as long for the large
 # archive as for the half-size one.
 # Usage: bench/nirvo_bench.sh [build folder]
@@ -92,9 +93,20 @@ read_large=$(read_time large 999999)
 read_half=$(read_time half 499999)
 printf '%-22s %7.2f s, half size %6.2f s\n' "plain read" "$read_large" "$read_half"
 
-task 4 large list.out > ctl4l
-task 4 half list.out > ctl4h
-list_large=$(nirvo_time ctl4l)
-test "$(grep -c '^  [0-9]' list.out)" -eq 999999 || { echo "the listing lacks records"; exit 1; }
-list_half=$(nirvo_time ctl4h)
-report '"ALL" listing' "$list_large" "$list_half" "$read_large" "$read_half"
+# Times the task of regime r on both archives, checks the large archive's
+# output with the test given, and reports the times.
+measure() {  # regime output what test...
+    local regime=$1 output=$2 what=$3 large half
+    shift 3
+    task "$regime" large "$output" > ctl.large
+    task "$regime" half "$output" > ctl.half
+    large=$(nirvo_time ctl.large)
+    "$@" || { echo "$what: the output of the large archive is incomplete"; exit 1; }
+    half=$(nirvo_time ctl.half)
+    report "$what" "$large" "$half" "$read_large" "$read_half"
+}
+lines_of() { test "$(grep -c "$2" "$1")" -eq "$3"; }  # file pattern count
+
+measure 4 list.out '"ALL" listing' lines_of list.out '^  [0-9]' 999999
+measure 2 copy.out copy lines_of copy.out '' $((999999 + 1 + 2000))
+measure 3 content.out 'content table' lines_of content.out '^ *[0-9]* STAR' 2000
