@@ -503,4 +503,25 @@ TEST(NirvoListing, MissingObserverTableEndsTheRun) {
     EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
 }
 
+// A record that cannot be read ends the run with the diagnostic of the
+// record routines (file and line); the lines listed before it are kept.
+TEST(NirvoListing, UnreadableRecordEndsTheRunAfterTheLinesBeforeIt) {
+    Dir dir("nirvo-list-unreadable");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001"), "sky", "out"});
+    dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
+    dir.put("observer", observers);
+    std::string bad = rec3(1001, 50001.0, 3, 120111, 8.2, 8.7, 8.8, 1.2);
+    bad.replace(43, 7, "  8.7x0");
+    dir.put("sky",
+            {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1), bad, summary(-1, 1, 2, "50000.0000", "50001.0000"),
+             index(1001, "50000.0000", "50001.0000", 1, 2, "STAR A")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("sky"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("line 2"), std::string::npos) << r.errors;
+    Lines out = dir.lines("out");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "  50000.0000    0.000  0.50  8.100  8.600  8.700  0.500  0.100  1.100  12 CCCC        ");
+}
+
 }  // namespace
