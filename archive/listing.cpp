@@ -75,7 +75,7 @@ const rec::Format comparison41(
 const rec::Format comparison43(
     "(/5X,'Comparison stars used :'//9X,'HD',9X,' star',5X,             'y',5X,'b-y',4X,'u-b',4X,'u-v'/)");
 const rec::Format comparisonRow("(I12,2X,3A4,4F7.3)");
-const rec::Format comparisonsBeyond("(/5X,I6,' more comparison stars not listed (room for',I4,')'/)");
+const rec::Format comparisonsBeyond("(/5X,'Only the first',I4,' comparison stars are listed'/)");
 const rec::Format leftOut("(/5X,I6,' records left out: comparison star not in the table'/)");
 
 constexpr int screen = unit::screen;
@@ -167,8 +167,7 @@ void individualLine(State& s, rec::Files& io, Measure& m) {
         io.write(s.cc.out, f, {m.hjd, ph, m.w, values, indices, m.x, m.station, codes});
 }
 
-// The record's values as read, with their colour indices; a colour index
-// formed from a not-measured value is itself not measured.
+// The record's values as read, with their colour indices formed from them.
 void values(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
     const int msys = s.syst.msys;
@@ -182,6 +181,7 @@ void values(const State& s, Measure& m, const double* read) {
 
 bool measured(double value) { return std::abs(value) < limit; }
 
+// A colour index formed from a value read as not measured is not measured.
 void markIndices(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
     const int msys = s.syst.msys;
@@ -196,7 +196,7 @@ void remember(Listing& l, int hd) {
     for (int i = 1; i <= l.ncomp; ++i)
         if (l.comp(i) == hd) return;
     if (l.ncomp == Listing::maxComparisons) {
-        ++l.beyond;
+        l.full = true;
         return;
     }
     l.comp(++l.ncomp) = hd;
@@ -271,7 +271,7 @@ void comparisonTable(State& s, rec::Files& io) {
         else
             io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6)});
     }
-    if (l.beyond > 0) both(io, out, screen, comparisonsBeyond, {l.beyond, Listing::maxComparisons});
+    if (l.full) both(io, out, screen, comparisonsBeyond, {Listing::maxComparisons});
 }
 
 void endOfStar(State& s, rec::Files& io) {
@@ -304,7 +304,7 @@ void star(State& s, rec::Files& io, int j) {
     seekStar(s, io, j);
     Listing& l = s.listing;
     l.ncomp = 0;
-    l.beyond = 0;
+    l.full = false;
     l.prev = 0;
     l.prevMissing = false;
     l.missing = 0;

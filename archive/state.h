@@ -119,7 +119,7 @@ struct Listing {
     static constexpr int maxComparisons = 300;
     Vec<int, maxComparisons> comp{};  // comparison list: HD numbers in order of first appearance
     int ncomp = 0;
-    int beyond = 0;            // further comparison stars the list has no room for
+    bool full = false;         // a further comparison star found the list full
     int prev = 0;              // comparison HD of the previous accepted record
     bool prevMissing = false;  // the table of objects lacks it
     int missing = 0;           // records left out: their comparison star is not in the table

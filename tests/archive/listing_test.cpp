@@ -452,7 +452,7 @@ TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
 }
 
 // 301 comparison stars for one star: every record is listed, the table of
-// comparison stars holds 300 and says how many more there were.
+// comparison stars holds 300 and says so.
 TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     Dir dir("nirvo-list-many");
     Lines table = {object(1, "  9.000  0.400  0.200  0.000", 1, "TARGET")};
@@ -479,12 +479,12 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     Lines expected;
     for (int k = 1; k <= 300; ++k)
         expected.push_back(printed("%12d  C%-11d  7.000  0.300  0.100", 10000 + k, 10000 + k));
-    expected = joined(expected, {"", "          1 more comparison stars not listed (room for 300)", ""});
+    expected = joined(expected, {"", "     Only the first 300 comparison stars are listed", ""});
     EXPECT_EQ(rows, expected);
     Lines console = consoleOf(r);
     ASSERT_GE(console.size(), 4u);
     EXPECT_EQ(Lines(console.end() - 4, console.end()),
-              (Lines{"", "          1 more comparison stars not listed (room for 300)", "",
+              (Lines{"", "     Only the first 300 comparison stars are listed", "",
                      " Non-existing regime 4 asked for, terminating!"}));
 }
 
