@@ -4,6 +4,7 @@
 // new table of objects of "CHAN" in both layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,24 @@ TEST(NewTable, ThreeDigitLayoutTwiceInOneRun) {
     newtab2[3] = "  4 72000. 21 31 33  -5 34 16  6.100  0.200  0.200  0.500      1005STAR E      ";
     EXPECT_EQ(dir.lines("newtab2"), newtab2);
     EXPECT_EQ(dir.lines("table"), skyTable);
+}
+
+TEST(NewTable, VariantOneGivesBackTheMeanRThroughTheLookup) {
+    Dir dir("content-chan-bvr");
+    dir.put("table", skyTable);
+    dir.put("arch", skyArchive());
+    dir.put("observer", {"Observers", "no code", "-------", "  1OBS1"});
+    // BVR: the new table holds V 10.291, B-V 0.509 and V-R 10.291 - 11.260;
+    // the listing that follows looks STAR A up in it.
+    dir.put("ctl", {"0   3    1table", chan("1         "), "arch", "out", "newtab",
+                    task(4, 0, 1, "    0", "HD      1001"), "list", "    0"});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 9) << r.errors;
+    EXPECT_EQ(dir.lines("newtab")[0],
+              "  1 12000. 18 36 56  38 47  1 10.291  0.509 -0.969  0.200      1001STAR A      ");
+    Lines list = dir.lines("list");
+    const std::string standard = "   standard values" + blanks(9) + " 10.291 10.800 11.260  0.509 -0.969  0.200";
+    EXPECT_NE(std::find(list.begin(), list.end(), standard), list.end()) << dir.text("list");
 }
 
 TEST(NewTable, FourDigitLayoutFourPassbands) {

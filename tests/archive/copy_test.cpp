@@ -247,6 +247,23 @@ TEST(Copy, FourPassbandsKeepTheSixthWordOfTheLastIndexRecord) {
     EXPECT_EQ(consoleOf(r), start(4, "table4") + copying("arch") + gap4 + created(3, 2) + stop777);
 }
 
+TEST(Copy, EachCopyOfARunHasItsOwnLabel) {
+    Dir dir("copy-labels");
+    dir.put("table", skyTable);
+    dir.put("arch", skyArchive());
+    // The second copy, of the first one, has a blank star field.
+    dir.put("ctl", {"0   3    3table", task(2, 1, 1, "  200", "FIRST"), "arch", "copy", task(2, 1, 1), "copy", "copy2",
+                    "    0"});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 9) << r.errors;
+    Lines first = dir.lines("copy");
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_EQ(first[2], "   -1      2         2  51236.3000  51236.3100FIRST       " + blanks(8));
+    Lines second = first;
+    second[2] = "   -1      2         2  51236.3000  51236.3100" + blanks(20);
+    EXPECT_EQ(dir.lines("copy2"), second);
+}
+
 TEST(Copy, IndexThatDoesNotFollowTheSortedPartIsRefused) {
     Lines archive = skyArchive();
     archive[12] = "   1003  51235.4200  51236.3100       6       2STAR C";
