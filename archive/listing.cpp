@@ -181,10 +181,14 @@ void values(const State& s, Measure& m, const double* read) {
 
 bool measured(double value) { return std::abs(value) < limit; }
 
-// A colour index formed from a value read as not measured is not measured.
-void markIndices(const State& s, Measure& m, const double* read) {
+// A value read as not measured stays not measured through the comparison
+// star's values (which may be negative), and so does a colour index formed
+// from it.
+void markNotMeasured(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
     const int msys = s.syst.msys;
+    for (int j = 1; j <= ncol; ++j)
+        if (!measured(read[j - 1])) m.vm(j) = limit;
     auto pair = [read](int a, int b) { return measured(read[a - 1]) && measured(read[b - 1]); };
     if (!pair(1, 2)) m.vm(5) = limit;
     if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = limit;
@@ -244,7 +248,7 @@ void records(State& s, rec::Files& io, int j) {
         } else {
             m.comp = 0;
         }
-        markIndices(s, m, read);
+        markNotMeasured(s, m, read);
         if (s.cc.klic == 4)
             individualLine(s, io, m);
         else

@@ -145,6 +145,43 @@ TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
             }));
 }
 
+// A comparison star of negative catalogue U: a difference not measured in U
+// stays 99.999 through it, in the individual lines and for the means, which
+// leave its record out.
+TEST(NirvoListing, NotMeasuredStaysNotMeasuredThroughANegativeComparisonValue) {
+    Dir dir("nirvo-list-negative");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "list", task(5, "", "HD      2002", "1."),
+                    "dif", "means"});
+    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                      object(2, "  0.500  0.100 -1.000  0.000", 6006, "BRIGHT")});
+    dir.put("observer", observers);
+    dir.put("dif",
+            {rec3(2002, 50040.1, 3, 120112, 8.0, 8.05, 99.999, 1.1, 0.01, 6006),
+             rec3(2002, 50040.3, 3, 120112, 8.1, 8.15, 8.2, 1.2, 0.02, 6006),
+             summary(-2, 1, 2, "50040.1000", "50040.3000"), index(2002, "50040.1000", "50040.3000", 1, 2, "VAR STAR")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The comparison's magnitudes are 0.500, 0.600 and -0.400.
+    const Lines table = {"", "     Comparison stars used :",
+                         "", "         HD          star    V      B-V    U-B",
+                         "", "        6006  BRIGHT        0.500  0.100 -1.000"};
+    Lines list = dir.lines("list");
+    ASSERT_GE(list.size(), 8u);
+    EXPECT_EQ(
+        Lines(list.end() - 8, list.end()),
+        joined({"  50040.1000    0.000  1.00  8.500  8.650 99.999  0.150 99.999  1.100  0.010   6006  12 CCCC        ",
+                "  50040.3000    0.000  1.00  8.600  8.750  7.800  0.150 -0.950  1.200  0.020   6006  12 CCCC        "},
+               table));
+    Lines means = dir.lines("means");
+    ASSERT_GE(means.size(), 16u);
+    EXPECT_EQ(
+        Lines(means.end() - 16, means.end() - 9),
+        joined({" 50040.3000    0.000   1   1.00  8.600 0.000  8.750 0.000  7.800 0.000  0.150 -0.950  1.200  0.020   "
+                "6006   12 CCCC        "},
+               table));
+    EXPECT_EQ(means[means.size() - 6], " Archive contains    1 records with not all colours measured");
+}
+
 // The column heading and line of each passband count, archive kind and
 // colour-system variant, for one record of channel values 8.000, 8.500,
 // 8.300 (and 8.100) against a comparison star of zero catalogue values.
@@ -483,9 +520,8 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     EXPECT_EQ(rows, expected);
     Lines console = consoleOf(r);
     ASSERT_GE(console.size(), 4u);
-    EXPECT_EQ(Lines(console.end() - 4, console.end()),
-              (Lines{"", "     Only the first 300 comparison stars are listed", "",
-                     " Non-existing regime 4 asked for, terminating!"}));
+    EXPECT_EQ(Lines(console.end() - 4, console.end()), (Lines{"", "     Only the first 300 comparison stars are listed",
+                                                              "", " Non-existing regime 4 asked for, terminating!"}));
 }
 
 // Without the observer table the run ends when the table is opened: the
