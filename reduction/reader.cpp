@@ -84,7 +84,11 @@ private:
     int k5k_;
     double p10_;  // 10^mdig, the weight of the gain code
     Mat<double, maxGain, 8> vo_{}, so_{};  // sky slots: (g, p) previous, (g, p + 4) latest
-    Vec<int, 4> kd_{};
+    // Star readings waiting for a sky reading, per gain and passband, in the
+    // order read: first and last of each list (0: none); the lists run
+    // through State::waitNext.  Gains of counts beyond the table's 32 wait in
+    // list 33, which no sky reading converts.
+    Mat<int, maxGain + 1, 4> waitFirst_{}, waitLast_{};
     bool blockOpen_ = false;
     bool anyDropped_ = false;
     int accepted_ = 0;
@@ -106,6 +110,7 @@ private:
     int counted(const Record& r, int p, double t, double& m);
     int pairedStar(const Record& r, double t, double& m);
     void store(int p, int n, double t, double m, bool waiting);
+    void await(int i, int p);
     void sky(const Record& r, int g, double R, double t);
     void convertLast(const Record& r, double R);
     void sweep(int p, int g);
@@ -142,7 +147,6 @@ Reader::Reader(State& st, rec::Files& io)
     for (int p = 1; p <= dt_.nc; ++p) {
         dt_.nm(p) = 0;
         for (int n = 1; n <= dt_.ns; ++n) dt_.nh(n, p) = 0;
-        kd_(p) = 1;
     }
     dt_.nmin = 999;
     dt_.nmax = 1;
@@ -359,8 +363,20 @@ void Reader::store(int p, int n, double t, double m, bool waiting) {
     dt_.s(i, p) = t;
     dt_.v(i, p) = m;
     st_.pend(i, p) = waiting;
+    if (waiting) await(i, p);
     dt_.nmin = std::min(dt_.nmin, n);
     dt_.nmax = std::max(dt_.nmax, n);
+}
+
+// Puts observation i of passband p at the end of the list of its gain.
+void Reader::await(int i, int p) {
+    const int g = gainOf(dt_.v(i, p));
+    if (g < 1) return;  // no sky reading converts it; it is dropped at the end of the night
+    st_.waitNext(i, p) = 0;
+    int& last = waitLast_(g, p);
+    if (last == 0) waitFirst_(g, p) = i;
+    else st_.waitNext(last, p) = i;
+    last = i;
 }
 
 // A sky reading R of gain g at time t in the record's passband.
@@ -394,12 +410,15 @@ void Reader::convertLast(const Record& r, double R) {
     convert(i, p, g, dt_.v(i, p) - g * p10_, R);
 }
 
-// Converts the pending readings of gain g in passband p with the sky slots of (g, p).
+// Converts the pending readings of gain g in passband p with the sky slots of
+// (g, p), in the order read; each reading is passed once, so the work of a
+// night is linear in its records.  Readings converted otherwise (key option
+// 5 = -4) leave the list here.
 void Reader::sweep(int p, int g) {
-    int& k = kd_(p);
-    while (k <= dt_.nm(p) && !pending(k, p)) ++k;
-    for (int i = k; i <= dt_.nm(p); ++i) {
-        if (!pending(i, p) || gainOf(dt_.v(i, p)) != g) continue;
+    int& first = waitFirst_(g, p);
+    for (; first != 0; first = st_.waitNext(first, p)) {
+        const int i = first;
+        if (!pending(i, p)) continue;
         double y = 0;
         if (k5k_ >= 0) {
             if (vo_(g, p + 4) == 0) {
@@ -413,6 +432,7 @@ void Reader::sweep(int p, int g) {
         }
         convert(i, p, g, dt_.v(i, p) - g * p10_, y);
     }
+    waitLast_(g, p) = 0;
 }
 
 // Sky of (g, p) at time x: between the previous and the latest reading, no extrapolation.
@@ -444,7 +464,7 @@ void Reader::drop(int i, int p, int code) {
 
 void Reader::dropPending() {
     for (int p = 1; p <= dt_.nc; ++p)
-        for (int i = kd_(p); i <= dt_.nm(p); ++i)
+        for (int i = 1; i <= dt_.nm(p); ++i)
             if (pending(i, p)) drop(i, p, leftPending);
 }
 

@@ -196,6 +196,8 @@ struct State {
     // for its sky (layouts 2 and 5), per observation and passband: a mark of
     // its own, so that no converted magnitude is ever taken for a reading.
     Mat<bool, maxObs, 4> pend{};
+    // The next star reading of the same gain and passband still waiting (0: none).
+    Mat<int, maxObs, 4> waitNext{};
 };
 
 }  // namespace korta

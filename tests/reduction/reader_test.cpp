@@ -455,6 +455,22 @@ std::string echo1(int n, int h, int m, double d, double o) {
     return fmt("         %3d%3d%3d%9.5f%15.4f%15.4f%15.4f%15.4f%15.4f%15.4f", n, h, m, 0.0, d, 0.0, 0.0, o, 0.0, 0.0);
 }
 
+// Readings of one gain wait through the sky readings of another and are
+// converted, in the order read, by the next sky reading of their own gain.
+TEST_F(Reader, ReadingsWaitForTheSkyOfTheirOwnGain) {
+    st->klice.k5k = 1;
+    dt.nc = 1;
+    read({lay2(1, 1, 20, 0, 250), lay2(1, 2, 20, 1, 130), lay2(1, -1, 20, 2, 110), lay2(1, 3, 20, 3, 260),
+          lay2(1, -1, 20, 4, 105), lay2(1, -2, 20, 5, 220), lay2(1, 5, 20, 6, 370), endOfNight});
+    ASSERT_EQ(dt.nm(1), 3);
+    EXPECT_NEAR(dt.v(1, 1), 8.307196863, 1e-8);  // 1 + 11 - 2.5 log(50 - 20)
+    EXPECT_NEAR(dt.v(2, 1), 7.747425011, 1e-8);  // 0 + 11 - 2.5 log(30 - 10)
+    EXPECT_NEAR(dt.v(3, 1), 7.994850022, 1e-8);  // 1 + 11 - 2.5 log(60 - 20)
+    EXPECT_EQ(dt.nk(3, 1), 3);
+    EXPECT_EQ(listing(), block({"       NO SKY DEFLECTION AVAILABLE FOR GAIN  3 IN COLOUR 1",
+                                "       STAR NO.   5 IN COLOUR 1 AT   0.83750 WITHOUT SKY READING, DROPPED"}));
+}
+
 TEST_F(Reader, NegativeCountsAreRejected) {
     // A dead-time coefficient of 3e-7 per integration time of 10 s: -1e8
     // counts would never leave the dead-time iteration.
