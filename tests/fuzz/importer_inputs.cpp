@@ -10,6 +10,10 @@
 #include "spm.h"
 #elif defined(FUZZ_TUG)
 #include "tug.h"
+#elif defined(FUZZ_DAN)
+#include "dan.h"
+#elif defined(FUZZ_XL)
+#include "xl.h"
 #elif defined(FUZZ_DECK)
 #include "night.h"
 #endif
@@ -34,6 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)choice;
     fuzz::put("TUG.CON", fuzz::source("tests/importers/tugimport/night/TUG.CON"));
     fuzz::drive(tug::program, "raw\nnight\n12/98\nOzdemir\nclear, steady\n5 3 1998\n0\n-2\n10\n");
+#elif defined(FUZZ_DAN)
+    (void)choice;
+    fuzz::put("TAB.CON", fuzz::source("tests/importers/danimport/night/TAB.CON"));
+    fuzz::drive(dan::program, "raw\nnight\n3/95\nSterken\nphotometric\n27,3,1995\n");
+#elif defined(FUZZ_XL)
+    (void)choice;
+    fuzz::put("con", fuzz::source("tests/importers/xlimport/night/xl.con"));
+    fuzz::drive(xl::program, "con\nraw\nnight\n");
 #elif defined(FUZZ_DECK)
     (void)choice;
     fuzz::put("tran", fuzz::source("tests/importers/deckconvert/twonights/tran"));

@@ -5,7 +5,8 @@
 #   -k: keep going after a finding (each input runs in a child process)
 #   targets: read_format write_format read_free korta_control korta_night
 #            korta_table mirdalen trevolin nirvo_control nirvo_archive
-#            esoimport spmimport tugimport deckconvert (all when none are named)
+#            esoimport spmimport tugimport danimport xlimport deckconvert
+#            (all when none are named)
 # Kept inputs go to build-fuzz/corpus/<target>, findings (crashes, hangs of
 # more than a second, sanitizer reports) to build-fuzz/findings/<target>,
 # the fuzzer's log to build-fuzz/logs/<target>.log; the last line of each
@@ -26,7 +27,8 @@ done
 shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(read_format write_format read_free korta_control korta_night korta_table mirdalen
-                                     trevolin nirvo_control nirvo_archive esoimport spmimport tugimport deckconvert)
+                                     trevolin nirvo_control nirvo_archive esoimport spmimport tugimport danimport xlimport
+                                     deckconvert)
 
 cmake -S "$here" -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j 4 --target mirdalen "${targets[@]/#/fuzz_}" >/dev/null

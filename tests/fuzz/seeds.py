@@ -103,6 +103,8 @@ elif target == "spmimport":
         put(bytes([c]) + ("\n".join(raw1 if c & 1 else raw3) + "\n").encode())
 elif target == "tugimport":
     put(b"\0" + (root / "tests" / "importers" / "tugimport" / "night" / "tug.raw").read_bytes())
+elif target in ("danimport", "xlimport"):
+    put(b"\0" + (root / "tests" / "importers" / target / "night" / (target[:-6] + ".raw")).read_bytes())
 elif target == "deckconvert":
     put(b"\0" + (root / "tests" / "importers" / "deckconvert" / "twonights" / "deck").read_bytes())
 else:
