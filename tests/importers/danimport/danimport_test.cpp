@@ -126,6 +126,32 @@ TEST(Danimport, MissingObjectLineStopsKortaThere) {
     }
 }
 
+// TAB.CON holds 200 entries: all are read, the last one named too; one
+// more ends the run with a message after the night header.
+TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
+    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
+    for (bool more : {false, true}) {
+        SCOPED_TRACE(more);
+        Dir dir("dan-capacity");
+        Lines table;
+        for (int i = 1; i <= (more ? 201 : 200); ++i) table.push_back(fmt("STAR%-4d%8d", i, i));
+        dir.put("TAB.CON", table);
+        dir.put("raw", raw({observation(".50000", 10, "STAR200 ", star, sky)}));
+        auto r = dir.run(DANIMPORT, answers);
+        if (more) {
+            EXPECT_EQ(r.status, 13) << r.errors;
+            EXPECT_NE(r.console.find(" Error: TAB.CON holds more than 200 objects\nSTOP 13\n"), std::string::npos)
+                << r.console;
+            EXPECT_EQ(dir.lines("night"), header);
+        } else {
+            EXPECT_EQ(r.status, 7) << r.errors;
+            EXPECT_EQ(dir.lines("night"),
+                      plus(header, {"  200 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
+                                    "    0"}));
+        }
+    }
+}
+
 // Bad raw files end the run with a diagnostic that names the file and line.
 TEST(Danimport, BadRawFilesEndWithADiagnostic) {
     const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};

@@ -135,6 +135,18 @@ TEST(Spmimport, CommentLinesOfTheOtherRelease) {
     EXPECT_EQ(dir.lines("night1"), plus(header(title), {"2  12  4  0   5.0000    10.000", "    0"}));
 }
 
+// Release 1.1 has one layout: a "-" in column 38 does not move its fields.
+TEST(Spmimport1, ColumnThirtyEightPlaysNoPart) {
+    std::string line = single({4, 0, 0, 12, '*', 2, 10, "100"});
+    ASSERT_EQ(line[37], ' ');
+    line[37] = '-';
+    Dir dir("spm1-column38");
+    dir.put("raw", {line});
+    auto r = dir.run(SPMIMPORT1, "raw\nnight\n" + answers + "0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header(title), {"2  12  4  0   5.0000    10.000", "    0"}));
+}
+
 TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
     Dir dir("spm-voltage");
     dir.put("raw", raw3());
