@@ -36,9 +36,8 @@ const rec::Format row4("(I4,1X,3A4,2F8.1,I5,4(1X,F6.3,F6.3,F7.2),3(1X,F6.3))");
 
 // Table-of-objects records as the new table copies them.  Column 80 of the
 // three-digit layout is kept as the character it holds.
-const rec::Format objectIn3("(I3,I2,A24,4F7.3,I10,3A4,A1)");
-const rec::Format objectOut3("(I3,I2,A24,4F7.3,I10,3A4)");
-const rec::Format objectOut3With80("(I3,I2,A24,4F7.3,I10,3A4,A1)");
+const rec::Format object3("(I3,I2,A24,4F7.3,I10,3A4,A1)");
+const rec::Format object3To79("(I3,I2,A24,4F7.3,I10,3A4)");
 const rec::Format object4("(I4,I2,A24,4F7.3,I10,3A4)");
 const rec::Format included("(///5X,'NEW MEAN ',A4,' VALUES INCLUDED IN THE STAR TABLE ' ,A12//)");
 
@@ -115,16 +114,16 @@ void newTable(State& s, rec::Files& io, int u) {
     while (true) {
         rec::Item name = rec::Item::range(o.name.at(1), 3);
         rec::Item val = rec::Item::range(o.val, 4);
-        bool more = three ? io.readOrEnd(in, objectIn3, {o.no, o.type, o.middle, val, o.hd, name, o.column80})
+        bool more = three ? io.readOrEnd(in, object3, {o.no, o.type, o.middle, val, o.hd, name, o.column80})
                           : io.readOrEnd(in, object4, {o.no, o.type, o.middle, val, o.hd, name});
         if (!more) break;
         takeMeans(s, o);
         if (!three)
             io.write(u, object4, {o.no, o.type, o.middle, val, o.hd, name});
         else if (o.column80 == rec::Text<1>())
-            io.write(u, objectOut3, {o.no, o.type, o.middle, val, o.hd, name});
+            io.write(u, object3To79, {o.no, o.type, o.middle, val, o.hd, name});
         else
-            io.write(u, objectOut3With80, {o.no, o.type, o.middle, val, o.hd, name, o.column80});
+            io.write(u, object3, {o.no, o.type, o.middle, val, o.hd, name, o.column80});
     }
     io.write(unit::screen, included, {typeWord(s.c1.id), s.ct.inp1});
     io.rewind(in);

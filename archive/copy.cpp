@@ -203,11 +203,12 @@ bool starPass(State& s, rec::Files& io, Mode mode) {
     p.dmin = s.cc.do_;
     p.dmax = s.cc.od;
     Record r;
-    Values held;
     for (int j = 1; j <= x.nhv; ++j) {
         int n = 0;
         double first = 0, last = 0;
+        // The comparison star held: none at the start of a star.
         int khd = 0;
+        Values held{};
         if (content) {
             p.wp.fill(0);
             p.vp.fill(0);
