@@ -152,6 +152,29 @@ TEST(ContentTable, DifferentialArchiveAddsTheComparisonMagnitudes) {
               start(3, "table") + viewing("diff") + notInTable(2002) + lost + notInTable(2002) + lost + stop777);
 }
 
+TEST(ContentTable, ComparisonMagnitudesAreNotCarriedToTheNextStar) {
+    Dir dir("content-comparison-zero");
+    dir.put("table", skyTable);
+    // STAR B's record names no comparison star (HD 0): nothing is looked up
+    // and nothing added, not the magnitudes of STAR A's comparison star.
+    dir.put("diff",
+            {"   1001 51300.1000   1002000   10112  1.000  1.100  1.200 1.100  0.050   2001",
+             "   1002 51300.4000   1002000   10112  0.500  0.600  0.700 1.100 -0.010      0",
+             "   -2      2         2  51300.1000  51300.4000", "   1001  51300.1000  51300.1000       1       1STAR A",
+             "   1002  51300.4000  51300.4000       2       1STAR B"});
+    dir.put("ctl", {"0   3    3table", task(3, 1, 1), "diff", "out", "    0"});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 9) << r.errors;
+    Lines out = dir.lines("out");
+    ASSERT_EQ(out.size(), 14u);
+    EXPECT_EQ(out[12],
+              "   1 STAR A       51300.1 51300.1    1 10.000 0.000   1.00 10.500 0.000   1.00 10.800 0.000   1.00  "
+              "0.500  0.300");
+    EXPECT_EQ(out[13],
+              "   2 STAR B       51300.4 51300.4    1  0.500 0.000   1.00  0.600 0.000   1.00  0.700 0.000   1.00  "
+              "0.100  0.100");
+}
+
 TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
     Dir dir("content-selection");
     dir.put("table", skyTable);
