@@ -213,14 +213,15 @@ std::string chan(const std::string& flags, const std::string& od = "") {
     return r.replace(30, 10, flags);
 }
 
-TEST(NewTable, ThreeDigitLayoutTwiceInOneRun) {
+TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {
     Dir dir("content-chan");
     dir.put("table", skyTable);
     dir.put("arch", skyArchive());
     // First the means of every record for type 1; then, from the new table,
-    // the means from HJD 51235.41 on for types 3 and 7.
+    // the means from HJD 51235.41 on for types 3 and 7; then from the second
+    // new table the means of every record for type 7.
     dir.put("ctl", {"0   3    3table", chan("1         "), "arch", "out", "newtab1", chan("0010001000", "51235.41"),
-                    "arch", "out", "newtab2", "    0"});
+                    "arch", "out", "newtab2", chan("0000001000"), "arch", "out", "newtab3", "    0"});
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 9) << r.errors;
     const std::string window = "          selected only data for JD  51235.4 -  99999.9";
@@ -236,10 +237,12 @@ TEST(NewTable, ThreeDigitLayoutTwiceInOneRun) {
                "0.00  0.550 99.999",
                "   5 STAR E       51236.5 51236.5    1  6.100 0.000   0.25  6.300 0.000   0.25  6.500 0.000   "
                "0.25  0.200  0.200"} +
-         unsortedCount(1)));
+         unsortedCount(1) + head("arch") + skyHeader + withLast(skyRows, {"  0.460", "  0.236", " 99.999", "  0.114"}) +
+         unsortedCount(2)));
     EXPECT_EQ(consoleOf(r), (start(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
                              newMean("abs.", "newtab1") + unsortedCount(2) + viewing("arch") + Lines{window} +
-                             notInTable(1004) + newMean("abs.", "newtab2") + unsortedCount(1) + stop777));
+                             notInTable(1004) + newMean("abs.", "newtab2") + unsortedCount(1) + viewing("arch") +
+                             notInTable(1004) + newMean("abs.", "newtab3") + unsortedCount(2) + stop777));
     // Type 1 gets V and the two colour indices; STAR C keeps its U-B, which
     // has no mean, and every object its fourth value; STAR F (type 1) has no
     // records.  Column 80 stays; the end record comes back with zeros.
@@ -260,6 +263,9 @@ TEST(NewTable, ThreeDigitLayoutTwiceInOneRun) {
     newtab2[1] = "  2 32000. 19 50 47   8 52  6  8.123  0.642  0.236  0.300      1002STAR B      5";
     newtab2[3] = "  4 72000. 21 31 33  -5 34 16  6.100  0.200  0.200  0.500      1005STAR E      ";
     EXPECT_EQ(dir.lines("newtab2"), newtab2);
+    Lines newtab3 = newtab2;
+    newtab3[3] = "  4 72000. 21 31 33  -5 34 16  6.014  0.200  0.114  0.500      1005STAR E      ";
+    EXPECT_EQ(dir.lines("newtab3"), newtab3);
     EXPECT_EQ(dir.lines("table"), skyTable);
 }
 
