@@ -126,22 +126,34 @@ void shellOrder(T* a, int n, Less less, T* c, T* w, int* runs) {
     });
 }
 
-// The same for keys that are ranks 0 to ranks - 1 given by rank(element): a
-// class of at least that many elements is sorted by counting them, in O(n)
-// per sweep.  count: ranks + 1 ints.
+// The same for keys that are ranks 0 to ranks - 1 given by rank(element):
+// a class of at least base = ceil(sqrt(ranks)) elements is sorted by
+// counting, in one pass when it holds at least ranks elements and else in
+// two, by the low and then the high digit of the rank in that base; O(n) per
+// sweep for the classes so sorted.  count: ranks + 1 ints.
 template <typename T, typename Rank>
 void shellOrderByRank(T* a, int n, int ranks, Rank rank, T* c, T* w, int* runs, int* count) {
     auto less = [&](const T& x, const T& y) { return rank(x) < rank(y); };
+    int base = 1;
+    while (base * base < ranks) ++base;
+    // Counting sort of from[0..m) by digit(element) < buckets into to(k).
+    auto counting = [&](const T* from, int m, int buckets, auto digit, auto to) {
+        std::fill(count, count + buckets + 1, 0);
+        for (int k = 0; k < m; ++k) ++count[digit(from[k]) + 1];
+        for (int q = 1; q < buckets; ++q) count[q] += count[q - 1];
+        for (int k = 0; k < m; ++k) to(count[digit(from[k])]++) = from[k];
+    };
     detail::sweeps(a, n, c, [&](int m, int r, int d) {
-        if (m < ranks) {
+        auto back = [&](int k) -> T& { return a[r - 1 + k * d]; };
+        if (m >= ranks) {
+            counting(c, m, ranks, rank, back);
+        } else if (m >= base) {
+            counting(c, m, base, [&](const T& x) { return rank(x) % base; }, [&](int k) -> T& { return w[k]; });
+            counting(w, m, base, [&](const T& x) { return rank(x) / base; }, back);
+        } else {
             detail::stableSort(c, m, less, w, runs);
-            for (int k = 0; k < m; ++k) a[r - 1 + k * d] = c[k];
-            return;
+            for (int k = 0; k < m; ++k) back(k) = c[k];
         }
-        std::fill(count, count + ranks + 1, 0);
-        for (int k = 0; k < m; ++k) ++count[rank(c[k]) + 1];
-        for (int q = 1; q < ranks; ++q) count[q] += count[q - 1];
-        for (int k = 0; k < m; ++k) a[r - 1 + (count[rank(c[k])]++) * d] = c[k];
     });
 }
 
