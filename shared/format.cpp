@@ -218,13 +218,14 @@ void putNonFinite(std::string& out, int w, double v) {
     rightJustify(out, w, s, std::strlen(s));
 }
 
-// |v| rounded to d decimals (at most 5) and written without exponent into
-// buf, as to_chars writes it: the exact binary value, a tie rounded to even.
-// Done in integer arithmetic when |v| is below 10^13; false otherwise.
-bool fixedDigits(double v, int d, char* buf, std::size_t& n) {
+// F field of width w with d decimals (at most 5) for |v| below 10^13, written
+// straight into the line: |v| 10^d rounded to an integer exactly, in integer
+// arithmetic on the binary value, a tie to even (as to_chars and printf round).
+// False, with nothing written, for the other values.
+bool putFixedExact(std::string& out, int w, int d, double v) {
     static constexpr std::uint64_t ten[] = {1, 10, 100, 1000, 10000, 100000};
     double a = std::fabs(v);
-    if (d < 0 || d > 5 || !(a < 1e13)) return false;
+    if (w <= 0 || d < 0 || d > 5 || !(a < 1e13)) return false;
     // a = m / 2^sh exactly, so a 10^d = m 10^d / 2^sh with m 10^d below 2^70.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
@@ -241,18 +242,36 @@ bool fixedDigits(double v, int d, char* buf, std::size_t& n) {
         q = static_cast<std::uint64_t>(whole);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     }
-    // The digits from the last, the point after the d decimals.
-    char digits[32];
-    char* p = digits + sizeof digits;
+    // Its length: sign, integer digits (at least one), point, decimals.  The
+    // zero before the point is left out when the field has no room for it,
+    // unless it is the only digit.
+    bool negative = std::signbit(v);
+    std::size_t digits = 1;
+    for (std::uint64_t above = ten[d] * 10; q >= above && digits < 14; above *= 10) ++digits;
+    std::size_t n = (negative ? 1 : 0) + digits + 1 + static_cast<std::size_t>(d);
+    std::size_t width = static_cast<std::size_t>(w);
+    bool integerPart = true;
+    if (n > width && d > 0 && q < ten[d]) {
+        integerPart = false;
+        --n;
+    }
+    if (n > width) {
+        stars(out, w);
+        return true;
+    }
+    std::size_t at = out.size();
+    out.resize(at + width, ' ');
+    char* p = out.data() + at + width;
+    if (d == 0) *--p = '.';
     for (int j = 0; j < d; ++j, q /= 10) *--p = static_cast<char>('0' + q % 10);
     if (d > 0) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + q % 10);
-        q /= 10;
-    } while (q != 0);
-    if (std::signbit(v)) *--p = '-';
-    n = static_cast<std::size_t>(digits + sizeof digits - p);
-    std::memcpy(buf, p, n);
+    if (integerPart) {
+        do {
+            *--p = static_cast<char>('0' + q % 10);
+            q /= 10;
+        } while (q != 0);
+    }
+    if (negative) *--p = '-';
     return true;
 }
 
@@ -267,13 +286,11 @@ void putInt(std::string& out, int w, std::int64_t v) {
 void putFixed(std::string& out, int w, int d, double v, int scale) {
     if (scale != 0) v *= std::pow(10.0, scale);
     if (!std::isfinite(v)) return putNonFinite(out, w, v);
+    if (putFixedExact(out, w, d, v)) return;
     char buf[400];
-    std::size_t n = 0;
-    if (!fixedDigits(v, d, buf, n)) {
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
-        if (r.ec != std::errc()) return stars(out, w);
-        n = static_cast<std::size_t>(r.ptr - buf);
-    }
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc()) return stars(out, w);
+    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
     if (d == 0) buf[n++] = '.';
     // The zero before the point is left out when the field has no room for
     // it, unless it is the only digit.

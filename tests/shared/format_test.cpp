@@ -102,7 +102,8 @@ TEST(FieldWriting, FixedPoint) {
 
 // Against the C library's printf, which rounds the exact binary value: values
 // of every size from subnormal to above 10^13, ties of every decimal count,
-// values just beside ties, negative values and zeros.
+// values just beside ties, negative values and zeros; in fields wide enough,
+// exactly wide enough and one column short.
 TEST(FieldWriting, FixedPointAgreesWithPrintf) {
     std::vector<double> values = {0.0, -0.0, 5e-324, 1e-300, 1e-6, 0.00005, 0.0005, 9.9999999e12, 1e13, 1.5e13,
                                   4503599627370495.5, 123456789.123456789};
@@ -122,8 +123,15 @@ TEST(FieldWriting, FixedPointAgreesWithPrintf) {
                 char buf[512];
                 std::snprintf(buf, sizeof buf, d == 0 ? "%.*f." : "%.*f", d, sv);
                 std::string want = buf;
-                int w = static_cast<int>(want.size()) + 2;
-                ASSERT_EQ(fixed(w, d, sv), "  " + want) << "F" << w << "." << d << " " << sv;
+                int n = static_cast<int>(want.size());
+                ASSERT_EQ(fixed(n + 2, d, sv), "  " + want) << "F" << n + 2 << "." << d << " " << sv;
+                ASSERT_EQ(fixed(n, d, sv), want) << "F" << n << "." << d << " " << sv;
+                // One column short: only a zero before the point can go.
+                std::size_t zero = want[0] == '-' ? 1 : 0;
+                std::string shorter = d > 0 && want.compare(zero, 2, "0.") == 0
+                                          ? want.substr(0, zero) + want.substr(zero + 1)
+                                          : std::string(static_cast<std::size_t>(n - 1), '*');
+                ASSERT_EQ(fixed(n - 1, d, sv), shorter) << "F" << n - 1 << "." << d << " " << sv;
             }
 }
 
