@@ -104,10 +104,13 @@ int archiveKind(const Run& r, rec::Files& io, int u, const rec::Text<12>& name) 
 void readArchive(Run& r, rec::Files& io, int in) {
     static const rec::Format full("(' More than',I7,' archive data records: too many to sort')");
     static const rec::Format crowded("(' Star HD',I7,' has more than',I6,' records: too many to sort')");
+    static const rec::Format wide(
+        "(' Record',I8,' of the input, HD',I7,': its reduced HJD does not fit the field F11.4 of the sorted archive')");
     while (arch::nextByValue(io, in) == arch::Next::data) {
         if (r.n == recordCapacity - 1) fail(io, full, {r.n});
         int k = ++r.n;
         arch::readData(io, in, r.hd(k), r.hjd(k), r.data(k));
+        if (!rec::fitsFixed(r.hjd(k), 11, 4)) fail(io, wide, {k, r.hd(k)});
         if (r.hjd(k) < r.smallest) r.smallest = r.hjd(k);
         if (r.hjd(k) > r.largest) r.largest = r.hjd(k);
         int& count = r.perHd(r.hd(k) - lowestHd + 1);

@@ -46,10 +46,10 @@ const Observatory observatories[20] = {
     {"Toronto ", 0.762127, -0.2217593, 5},
 };
 
-
 // Values of the night parameter record that no night can have: a day outside
 // its month, a date whose reduced Julian Dates the archive field F11.4 cannot
-// hold, a time correction of more than a day, a negative integration time and
+// hold (with 20 days' room for the times of its records, which lie within 10
+// days of it), a time correction of more than a day, a negative integration time and
 // a high voltage too large for the listing; each would make the reduction
 // meaningless or never end.
 void checkNight(State& st, rec::Files& io) {
@@ -63,7 +63,7 @@ void checkNight(State& st, rec::Files& io) {
     if (!(st.den >= 1 && std::trunc(st.den) <= days))
         refuse(io, unit::night, f17, {st.den, days}, "day of the night date outside its month");
     double reduced = gjd(st.den, st.me, st.lp) - 2400000;
-    if (!(reduced > -99990 && reduced < 999990))
+    if (!(reduced > -99980 && reduced < 999980))
         refuse(io, unit::night, f18, {st.lp}, "year " + std::to_string(st.lp) + " beyond the archive's dates");
     if (!(std::abs(st.ctime) <= 1440))
         refuse(io, unit::night, f19, {st.ctime}, "time correction CTIME more than a day");

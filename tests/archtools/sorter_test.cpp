@@ -268,6 +268,9 @@ TEST(Mirdalen, RunsThatCannotSortLeaveNoOutput) {
     dir.put("nodata", {"   -1      0         0", "", ""});
     dir.putText("crowded", manyRecords(100000, 1));
     dir.putText("many", manyRecords(100000, 20));
+    // Eleven columns that read as a reduced HJD which four decimals in eleven
+    // columns cannot show: the sorted archive would hold asterisks.
+    dir.put("wide", {"    321 57000.0001" + sky("  9.000"), "    321  1.0000E99" + sky("  9.000")});
     std::string tenTimes = "3\ntable\nmany\nsorted\n";
     for (int i = 0; i < 9; ++i) tenTimes += "1\nmany\n";
     const Refusal cases[] = {
@@ -277,6 +280,8 @@ TEST(Mirdalen, RunsThatCannotSortLeaveNoOutput) {
         {"100000 records of one star", "3\ntable\ncrowded\nsorted\n0\n",
          " Star HD     12 has more than 99999 records: too many to sort"},
         {"1000000 records", tenTimes, " More than 999999 archive data records: too many to sort"},
+        {"a reduced HJD of 1e99", "3\ntable\nwide\nsorted\n0\n",
+         " Record       2 of the input, HD    321: its reduced HJD does not fit the field F11.4 of the sorted archive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
