@@ -131,18 +131,13 @@ void newTable(State& s, rec::Files& io, int u) {
     tab2(s, io, u);
 }
 
-// Writes the new table of objects; a table left unfinished is removed.
+// Writes the new table of objects; once it is complete, a later failure of
+// the run leaves it (a table left unfinished is removed with the outputs).
 void writeNewTable(State& s, rec::Files& io) {
     int u = s.tabst.intab == unit::newTable ? otherNewTable : unit::newTable;
     io.createNew(u, s.ct.inp1.view());
-    try {
-        newTable(s, io, u);
-    } catch (...) {
-        std::string name = io.name(u);
-        io.close(u);
-        std::remove(name.c_str());
-        throw;
-    }
+    newTable(s, io, u);
+    io.keep(u);
 }
 
 // Counts the accepted records of the unsorted part; the archive stands at

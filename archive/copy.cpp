@@ -92,13 +92,6 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
     }
 }
 
-// Removes the output file of a copy that could not be completed.
-void discardOutput(const State& s, rec::Files& io) {
-    std::string name = io.name(s.cc.out);
-    io.close(s.cc.out);
-    if (!name.empty()) std::remove(name.c_str());
-}
-
 // The accepted records of the unsorted part, copied to the output; the
 // archive stands at its summary record when it has a sorted part.
 int copyUnsorted(State& s, rec::Files& io) {
@@ -241,12 +234,7 @@ bool starPass(State& s, rec::Files& io, Mode mode) {
 }
 
 int copy(State& s, rec::Files& io) {
-    try {
-        runCopy(s, io);
-    } catch (...) {
-        discardOutput(s, io);
-        throw;
-    }
+    runCopy(s, io);
     return 1;
 }
 

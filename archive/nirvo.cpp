@@ -1,3 +1,5 @@
 #include "manager.h"
 
-int main(int argc, char** argv) { return rec::run("nirvo", nirvo::program, argc, argv); }
+int main(int argc, char** argv) {
+    return rec::run("nirvo", nirvo::program, argc, argv, rec::Outputs::discardOnFailure);
+}

@@ -237,9 +237,7 @@ void program(rec::Files& io) {
     try {
         merge(*r, io);
     } catch (...) {
-        std::string name = io.name(unit::output);
-        io.close(unit::output);
-        std::remove(name.c_str());
+        io.discardOutputs();
         throw;
     }
     rec::stop(7);

@@ -36,6 +36,7 @@ void openFiles(State& st, rec::Files& io) {
     io.openExisting(unit::table, st.in3.trimmed());
     io.read(unit::ctl, fA, {st.out});
     io.createNew(unit::list, st.out.trimmed());
+    io.keep(unit::list);  // the listing stays however the run ends: it tells why it stopped
     if (st.nfil1 != 0) {
         io.read(unit::ctl, fA, {st.out1});
         io.createNew(unit::diff, st.out1.trimmed());
@@ -324,7 +325,16 @@ void keyOptionLine(State& st, rec::Files& io) {
               Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)});
 }
 
-void program(rec::Files& io) { passes(io, maxPasses); }
+void program(rec::Files& io) {
+    try {
+        passes(io, maxPasses);
+    } catch (const rec::Stop& s) {
+        // A run stopped on an error leaves no archive or extinction file
+        // behind; its listing stays (openFiles keeps it), as it tells why.
+        if (s.code != 7) io.discardOutputs();
+        throw;
+    }
+}
 
 void passes(rec::Files& io, int passLimit) {
     auto owned = std::make_unique<State>();

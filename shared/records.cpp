@@ -19,6 +19,8 @@ struct Files::Unit {
     std::string name;
     bool console = false;
     bool readOnly = false;
+    bool kept = false;  // stays when the outputs are discarded
+    unsigned long dev = 0, ino = 0;  // the file's identity in the file system
     long pos = 0;        // offset of the next line
     long size = 0;       // length of the file
     long line = 0;       // lines before the position
@@ -91,8 +93,43 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
     }
     f->readOnly = mode[0] == 'r' && mode[1] != '+';
     struct stat st {};
-    if (fstat(fileno(f->fp), &st) == 0) f->size = static_cast<long>(st.st_size);
+    if (fstat(fileno(f->fp), &st) == 0) {
+        f->size = static_cast<long>(st.st_size);
+        f->dev = static_cast<unsigned long>(st.st_dev);
+        f->ino = static_cast<unsigned long>(st.st_ino);
+    }
+    try {
+        guardInputs(u, *f);
+    } catch (...) {
+        delete f;
+        throw;
+    }
     u_[u] = f;
+}
+
+// A file opened for writing must be neither connected on another number nor
+// read before by this run (unless this run wrote it): the inputs of a run
+// stay as they were.  Opening a file for writing changes nothing before its
+// first line is written, so the refusal comes in time.
+void Files::guardInputs(int u, const Unit& f) {
+    Identity id{f.dev, f.ino};
+    auto has = [&id](const std::vector<Identity>& v) {
+        for (const Identity& x : v)
+            if (x == id) return true;
+        return false;
+    };
+    if (f.readOnly) {
+        if (!has(inputs_) && !has(written_)) inputs_.push_back(id);
+        return;
+    }
+    for (int k = 1; k < units; ++k) {
+        const Unit* o = u_[k];
+        if (k != u && o && !o->console && o->dev == f.dev && o->ino == f.ino)
+            throw Failure("file " + f.name + ": cannot be written: it is connected as file number " +
+                          std::to_string(k));
+    }
+    if (has(inputs_)) throw Failure("file " + f.name + ": cannot be written: it is an input of this run");
+    if (!has(written_)) written_.push_back(id);
 }
 
 void Files::openExisting(int u, std::string_view name) {
@@ -685,30 +722,43 @@ void Files::close(int u) {
     if (isOpen(u)) release(u);
 }
 
+void Files::discardOutputs() {
+    for (int u = 1; u < units; ++u) {
+        Unit* f = u_[u];
+        if (!f || f->console || f->readOnly || f->kept) continue;
+        std::string name = f->name;
+        release(u);
+        std::remove(name.c_str());
+    }
+}
+
+void Files::keep(int u) { connected(u).kept = true; }
+
 // ---------------------------------------------------------------- run
 
-int run(const char* program, void (*body)(Files&), int argc, char** argv) {
+int run(const char* program, void (*body)(Files&), int argc, char** argv, Outputs outputs) {
     int status = 0;
+    Files files(argc, argv);
     try {
-        Files files(argc, argv);
-        try {
-            body(files);
-        } catch (const Stop& s) {
-            std::fflush(stdout);
-            if (s.hasCode) {
-                std::printf("STOP %d\n", s.code);
-                status = s.code;
-            }
+        body(files);
+    } catch (const Stop& s) {
+        std::fflush(stdout);
+        if (s.hasCode) {
+            std::printf("STOP %d\n", s.code);
+            status = s.code;
         }
     } catch (const Failure& e) {
+        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         status = failureStatus;
     } catch (const FieldError& e) {
+        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
         std::fflush(stdout);
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         status = failureStatus;
     } catch (const std::exception& e) {
+        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
         std::fflush(stdout);
         std::fprintf(stderr, "%s: internal fault: %s\n", program, e.what());
         status = faultStatus;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format.h"
 
@@ -63,6 +64,14 @@ public:
     int readFreeLine(int u, Items items);
     void writeFree(int u, Items items);
 
+    // Closes every file connected for writing, but those marked to be kept,
+    // and removes it: a run that stops on an error leaves no half-written
+    // output behind.
+    void discardOutputs();
+    // Marks the file of number u to be kept by discardOutputs: a table
+    // written completely, a listing that tells why a run stopped.
+    void keep(int u);
+
     void rewind(int u);
     void backspace(int u);
     void endFile(int u);
@@ -89,20 +98,33 @@ private:
     std::FILE* in_;
     std::FILE* out_;
     std::string work_;  // the line being written
+    // Files read by this run that it has not written, and files it has
+    // written: an input is never opened for writing.
+    struct Identity {
+        unsigned long dev = 0, ino = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    std::vector<Identity> inputs_;
+    std::vector<Identity> written_;
 
     Unit& unit(int u, bool forWrite);
     Unit& connected(int u);
     void open(int u, std::string_view name, const char* mode, const char* what);
     void bind(int u, bool forWrite);
     void release(int u);
+    void guardInputs(int u, const Unit& f);
     bool getLine(Unit& f, std::string_view& line);
     void putLine(Unit& f, std::string_view line);
     bool walkRead(Unit& f, const Format& fmt, Items items);
     [[noreturn]] void fail(const Unit& f, const std::string& why) const;
 };
 
+// What a failed file operation or field, or a fault, does to the outputs:
+// the lines written remain, or the outputs being written are discarded.
+enum class Outputs { remain, discardOnFailure };
+
 // Runs a program's main routine: a stop shows its code on the console and
 // becomes the exit status; a failure shows its diagnostic.
-int run(const char* program, void (*body)(Files&), int argc, char** argv);
+int run(const char* program, void (*body)(Files&), int argc, char** argv, Outputs outputs = Outputs::remain);
 
 }  // namespace rec

@@ -274,6 +274,8 @@ bool night(State& st, rec::Files& io) {
 void refuse(rec::Files& io, std::string_view why) {
     static const Format f("(5X,A)");
     io.write(screen, f, {why});
+    // The night data file and the blocks stop midway: neither is left behind.
+    io.discardOutputs();
     rec::stop(13);
 }
 

@@ -485,7 +485,7 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         std::string answers;
         std::string diagnostic;  // a part of standard error
         Lines console;           // after the control file's echo
-        bool banner;             // the output file holds one banner
+        bool begun;              // the output file was begun (its banner written)
     };
     const Lines opened = {" Number of colours processed :           3",
                           " Input table of objects (standard values) : table       "};
@@ -534,9 +534,8 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         if (!c.answers.empty() && !c.ctl.empty()) {
             EXPECT_EQ(Lines(console.begin() + 2, console.end()), c.console);
         }
-        if (c.banner) {
-            EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
-        }
+        // An output begun before the failure does not stay behind.
+        EXPECT_FALSE(dir.exists("out")) << (c.begun ? "begun" : "never opened");
         EXPECT_EQ(dir.lines("arch"), shortSummary());
         EXPECT_EQ(dir.lines("table"), twoStars());
     }

@@ -101,8 +101,8 @@ TEST(Trevolin, RecordCutShortByTheEndOfTheFileIsReported) {
     console.insert(console.end(),
                    {" The file cut          ends inside an archive data record; it is not written", "STOP 13"});
     EXPECT_EQ(consoleOf(r), console);
-    EXPECT_EQ(dir.lines("fixed"),
-              Lines{"    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0"});
+    // The record written before the cut one does not stay behind alone.
+    EXPECT_FALSE(dir.exists("fixed"));
 }
 
 // A value that its fixed-column field cannot hold would be written as
@@ -166,7 +166,7 @@ TEST(Trevolin, TailLineTooLongToCopyIsRefused) {
         auto r = dir.run(TREVOLIN, "free\nfixed\n3\n");
         EXPECT_EQ(r.status, 13);
         EXPECT_NE(r.console.find(" A line of the tail is longer than 1024 columns\nSTOP 13\n"), std::string::npos);
-        EXPECT_EQ(dir.lines("fixed"), Lines{"-1" + std::string(57, ' ')});
+        EXPECT_FALSE(dir.exists("fixed"));
     }
     Dir dir("trevolin-long");
     const std::string longest = std::string(1023, 'x') + "y";

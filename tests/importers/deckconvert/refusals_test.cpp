@@ -249,22 +249,34 @@ TEST(DeckconvertRefuses, DecksWhoseRecordsTheReductionWouldMisread) {
 }
 
 // The night serial fills three columns of the key-option record: a deck of
-// more than 999 nights is refused at its 1000th.
-TEST(DeckconvertRefuses, MoreThan999Nights) {
-    Dir dir("deckconvert-nights");
+// 999 nights is converted whole, one of more than 999 is refused at its
+// 1000th and leaves neither output behind.
+Lines nightsDeck(int nights) {
     Lines deck;
-    for (int n = 1; n <= 1000; ++n) {
+    for (int n = 1; n <= nights; ++n) {
         Lines night = decks::skyNight({0, 0, 0, 0, 1}, " 1.  1 1990 3 1 2  0");
         deck.insert(deck.end(), night.begin(), night.end());
     }
-    dir.put("deck", deck);
+    return deck;
+}
+
+TEST(DeckconvertRefuses, MoreThan999Nights) {
+    Dir dir("deckconvert-nights");
+    dir.put("deck", nightsDeck(999));
     auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl"});
-    EXPECT_EQ(r.status, 13) << r.errors;
-    Lines console = testrun::split(r.console);
-    EXPECT_EQ(Lines(console.end() - 2, console.end()), (Lines{"     The deck holds more than 999 nights", "STOP 13"}));
+    ASSERT_EQ(r.status, 7) << r.errors;
     Lines ctl = dir.lines("ctl");
     ASSERT_EQ(ctl.size(), 999u);
     EXPECT_EQ(ctl.back(), "    0    0    0    0    1    0    8    0    2    0    0    0          999/");
+
+    Dir more("deckconvert-1000");
+    more.put("deck", nightsDeck(1000));
+    r = more.run(DECKCONVERT, "", {"deck", "night", "ctl"});
+    EXPECT_EQ(r.status, 13) << r.errors;
+    Lines console = testrun::split(r.console);
+    EXPECT_EQ(Lines(console.end() - 2, console.end()), (Lines{"     The deck holds more than 999 nights", "STOP 13"}));
+    EXPECT_FALSE(more.exists("night"));
+    EXPECT_FALSE(more.exists("ctl"));
 }
 
 // An output file that exists stops the run when it is bound and keeps its
