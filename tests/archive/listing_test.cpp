@@ -536,7 +536,8 @@ TEST(NirvoListing, MissingObserverTableEndsTheRun) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("observer"), std::string::npos) << r.errors;
     EXPECT_EQ(consoleOf(r), consoleHead);
-    EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
+    // The output begun with the task's banner does not stay behind.
+    EXPECT_FALSE(dir.exists("out"));
 }
 
 // A record that cannot be read ends the run with the diagnostic of the
