@@ -172,6 +172,9 @@ bool task(State& s, rec::Files& io, Run& run) {
         return true;
     }
     openOutput(s, io);
+    // A run that fails keeps the lines a listing has written, but no copy
+    // that it has begun.
+    io.keep(unit::output, c.klic != 2);
     io.write(c.out, banner, {});
     if (c.klic == 2) io.rewind(c.out);
     if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});

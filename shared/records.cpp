@@ -732,7 +732,7 @@ void Files::discardOutputs() {
     }
 }
 
-void Files::keep(int u) { connected(u).kept = true; }
+void Files::keep(int u, bool kept) { connected(u).kept = kept; }
 
 // ---------------------------------------------------------------- run
 

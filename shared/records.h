@@ -68,9 +68,9 @@ public:
     // and removes it: a run that stops on an error leaves no half-written
     // output behind.
     void discardOutputs();
-    // Marks the file of number u to be kept by discardOutputs: a table
-    // written completely, a listing that tells why a run stopped.
-    void keep(int u);
+    // Marks the file of number u to be kept by discardOutputs, or no longer:
+    // a table written completely, a listing that tells why a run stopped.
+    void keep(int u, bool kept = true);
 
     void rewind(int u);
     void backspace(int u);

@@ -485,7 +485,7 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         std::string answers;
         std::string diagnostic;  // a part of standard error
         Lines console;           // after the control file's echo
-        bool begun;              // the output file was begun (its banner written)
+        bool banner;             // the output file holds one banner; else there is none
     };
     const Lines opened = {" Number of colours processed :           3",
                           " Input table of objects (standard values) : table       "};
@@ -512,9 +512,9 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         {"new table name line missing", {"0   3    3table", "    3    1    1    0CHAN", "arch", "out"}, "ctl\n",
          "file ctl, line 4: end of file", opened, true},
         {"archive line unreadable", {"0   3    3table", "    2    1    1", "garbage", "out"}, "ctl\n",
-         "file garbage, line 1: columns 1-5", opened, true},
+         "file garbage, line 1: columns 1-5", opened, false},
         {"task record unreadable after a task", {"0   3    3table", "    2    1    1", "arch", "out", "    x"},
-         "ctl\n", "file ctl, line 5: columns 1-5", after(opened, disagreement("arch", 3, 2)), true},
+         "ctl\n", "file ctl, line 5: columns 1-5", after(opened, disagreement("arch", 3, 2)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -534,8 +534,12 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         if (!c.answers.empty() && !c.ctl.empty()) {
             EXPECT_EQ(Lines(console.begin() + 2, console.end()), c.console);
         }
-        // An output begun before the failure does not stay behind.
-        EXPECT_FALSE(dir.exists("out")) << (c.begun ? "begun" : "never opened");
+        // A listing begun stays; the output of a copy, a sorted archive, does not.
+        if (c.banner) {
+            EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
+        } else {
+            EXPECT_FALSE(dir.exists("out"));
+        }
         EXPECT_EQ(dir.lines("arch"), shortSummary());
         EXPECT_EQ(dir.lines("table"), twoStars());
     }

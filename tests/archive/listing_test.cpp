@@ -536,8 +536,7 @@ TEST(NirvoListing, MissingObserverTableEndsTheRun) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("observer"), std::string::npos) << r.errors;
     EXPECT_EQ(consoleOf(r), consoleHead);
-    // The output begun with the task's banner does not stay behind.
-    EXPECT_FALSE(dir.exists("out"));
+    EXPECT_EQ(dir.lines("out"), (Lines{"", banner}));
 }
 
 // A record that cannot be read ends the run with the diagnostic of the

@@ -1,0 +1,218 @@
+// Runs that stop on an error midway: a program ended by an unreadable field
+// or line removes the outputs it was writing, so that a rerun can create
+// them; korta keeps its listing, which tells why it stopped, and drops its
+// archives also when it stops with a stop code; an importer's fatal error
+// line stays in its night data file for the observer.  No run changes an
+// input file, and no program writes into a file that it reads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+namespace {
+
+using testrun::Dir;
+using Lines = std::vector<std::string>;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string examples = std::string(EXAMPLES) + "/";
+const std::string importerTests = std::string(IMPORTER_TESTS) + "/";
+
+// The last line of a file that holds `from` gets `to` in its place.
+void spoil(const Dir& dir, const std::string& name, const std::string& from, const std::string& to) {
+    Lines l = dir.lines(name);
+    for (auto it = l.rbegin(); it != l.rend(); ++it) {
+        std::size_t at = it->find(from);
+        if (at == std::string::npos) continue;
+        it->replace(at, from.size(), to);
+        dir.put(name, l);
+        return;
+    }
+    ADD_FAILURE() << from << " not in " << name;
+}
+
+struct Broken {
+    const char* what;
+    std::string program;
+    std::map<std::string, std::string> files;  // name in the run: path of its text
+    std::string spoiled, from, to;             // the unreadable line made of a good one
+    std::string answers;
+    Lines args;
+    Lines gone;   // outputs that the run began and removed
+    Lines kept;   // outputs that stay
+    std::string diagnostic;
+};
+
+const std::string road = examples + "road/";
+
+std::string twoNights() {
+    std::string night = fileText(road + "expected/tug.dat");
+    return night + night;
+}
+
+// The road's control-record file with a second block for the night's copy.
+std::string twoBlocks() {
+    Lines ctl = testrun::split(fileText(road + "road.ctl"));
+    std::string text;
+    for (const std::string& l : ctl) text += l + "\n";
+    // The second block keeps the table of objects (key option 8 = 0).
+    std::string key = ctl.at(5);
+    key.replace(35, 5, "    0");
+    text += key + "\n";
+    for (std::size_t i = 6; i < ctl.size(); ++i) text += ctl[i] + "\n";
+    return text;
+}
+
+TEST(HalfWritten, RunsEndedByAnUnreadableLineLeaveNoOutputBehind) {
+    const std::string eso = examples + "eso/", dan = importerTests + "danimport/night/",
+                      xl = importerTests + "xlimport/night/", deck = importerTests + "deckconvert/twonights/";
+    const std::string spm3 = " 1998 03031558        12    *        -             1     10    12345. -0.012",
+                      spm1 = " 1998 03031558       12   *                  1     10    12345.  1.234";
+    const Broken cases[] = {
+        {"korta: the second night unreadable after the first was archived", KORTA,
+         {{"road.ctl", ""}, {"tug.dat", ""}, {"road.tab", road + "road.tab"}}, "tug.dat", "4753.3333", "47x3.3333",
+         "road.ctl\n", {}, {"road.sky"}, {"road.lst"}, "file tug.dat, line"},
+        {"tugimport: a letter in the code column", TUGIMPORT, {{"tug.raw", road + "tug.raw"}, {"TUG.CON", road + "TUG.CON"}},
+         "tug.raw", "*9  U", "*x  U", fileText(road + "tug.ans"), {}, {"tug.dat"}, {}, "file tug.raw, line"},
+        {"esoimport: a count that is not a number", ESOIMPORT,
+         {{"eso.raw", eso + "eso.raw"}, {"TAB.CON", eso + "TAB.CON"}}, "eso.raw", "6000", "6x00",
+         fileText(eso + "eso.ans"), {}, {"eso.dat"}, {}, "file eso.raw, line"},
+        {"spmimport: a count that is not a number", SPMIMPORT, {{"raw", ""}}, "raw", "12345.", "123x5.",
+         "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 3 1998\n0\n", {}, {"night"}, {}, "file raw, line"},
+        {"spmimport1: a count that is not a number", SPMIMPORT1, {{"raw", ""}}, "raw", "12345.", "123x5.",
+         "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 3 1998\n0\n", {}, {"night"}, {}, "file raw, line"},
+        {"danimport: a count that is not a number", DANIMPORT,
+         {{"dan.raw", dan + "dan.raw"}, {"TAB.CON", dan + "TAB.CON"}}, "dan.raw", "60", "6x",
+         "dan.raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n", {}, {"dan.dat"}, {}, "file dan.raw, line"},
+        {"xlimport: a count that is not a number", XLIMPORT, {{"xl.raw", xl + "xl.raw"}, {"xl.con", xl + "xl.con"}},
+         "xl.raw", "1500.0", "15x0.0", "xl.con\nxl.raw\nxl.dat\n", {}, {"xl.dat"}, {}, "file xl.raw, line"},
+        {"deckconvert: the second night's last record unreadable", DECKCONVERT,
+         {{"deck", deck + "deck"}, {"tran", deck + "tran"}}, "deck", "142.0000", "14x.0000", "",
+         {"deck", "night", "ctl", "tran"}, {"night", "ctl"}, {}, "file deck, line"},
+        {"mirdalen: an added archive unreadable", MIRDALEN,
+         {{"road.tab", road + "road.tab"}, {"road.sky", road + "expected/road.sky"}, {"ubv.sky", ""}}, "ubv.sky",
+         "57280.6167", "57280.x167", "3\nroad.tab\nroad.sky\nroad.srt\n1\nubv.sky\n0\n", {}, {"road.srt"}, {},
+         "file ubv.sky, line"},
+        {"trevolin: a value that is not a number", TREVOLIN, {{"free", ""}}, "free", "1.901", "1.9x1",
+         "free\nfixed\n3\n", {}, {"fixed"}, {}, "file free, line"},
+        {"nirvo: a copy of an archive cut inside its sorted part", NIRVO,
+         {{"road.nir", road + "road.nir"}, {"road.tab", road + "road.tab"}, {"observer", road + "observer"},
+          {"road.srt", ""}},
+         "road.srt", "   -1     15", "   -1     1x", "road.nir\n", {}, {"tug.srt"}, {}, "file road.srt, line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("half-written");
+        for (const auto& [name, path] : c.files) {
+            if (!path.empty()) dir.putText(name, fileText(path));
+        }
+        if (c.program == KORTA) {
+            dir.putText("road.ctl", twoBlocks());
+            dir.putText("tug.dat", twoNights());
+        } else if (c.program == SPMIMPORT) {
+            dir.put("raw", {"c San Pedro Martir 0.84-m, 5/6 March 1998", spm3, spm3});
+        } else if (c.program == SPMIMPORT1) {
+            dir.put("raw", {"C San Pedro Martir 0.84-m, 5/6 March 1998", spm1, spm1});
+        } else if (c.program == MIRDALEN) {
+            dir.putText("ubv.sky", fileText(examples + "ubv/expected/ubv.sky"));
+        } else if (c.program == TREVOLIN) {
+            dir.putText("free", fileText(road + "expected/road.sky"));
+        } else if (c.program == NIRVO) {
+            dir.putText("road.srt", fileText(road + "expected/road.srt"));
+        }
+        spoil(dir, c.spoiled, c.from, c.to);
+        std::map<std::string, Lines> before;
+        for (const auto& f : c.files) before[f.first] = dir.lines(f.first);
+
+        auto r = dir.run(c.program, c.answers, c.args);
+        EXPECT_EQ(r.status, 2) << r.console << r.errors;
+        EXPECT_NE(r.errors.find(c.diagnostic), std::string::npos) << r.errors;
+        for (const std::string& f : c.gone) EXPECT_FALSE(dir.exists(f)) << f;
+        for (const std::string& f : c.kept) EXPECT_TRUE(dir.exists(f)) << f;
+        for (const auto& [name, lines] : before) EXPECT_EQ(dir.lines(name), lines) << name;
+    }
+}
+
+// The singular colour fit of a run in which no night enters the fit: the
+// listing keeps the message, the archives and the extinction file go.
+TEST(HalfWritten, KortaStoppedByASingularFitKeepsOnlyItsListing) {
+    Dir dir("half-written-singular");
+    const std::string ubv = examples + "ubv/";
+    for (const char* f : {"ubv.dat", "ubv.tab"}) dir.putText(f, fileText(ubv + f));
+    Lines ctl = testrun::split(fileText(ubv + "ubv.ctl"));
+    for (std::string& l : ctl)
+        if (l.size() > 45 && l.substr(40, 5) == "  112") l.replace(40, 5, "   12");
+    dir.put("ubv.ctl", ctl);
+    auto r = dir.run(KORTA, "ubv.ctl\n");
+    EXPECT_EQ(r.status, 13) << r.errors;
+    ASSERT_TRUE(dir.exists("ubv.lst"));
+    bool told = false;
+    for (const std::string& l : dir.lines("ubv.lst"))
+        told = told || l.find("A SINGULARITY IN THE SOLUTION OF") != std::string::npos;
+    EXPECT_TRUE(told);
+    for (const char* f : {"ubv.dif", "ubv.sky", "ubv.ext"}) EXPECT_FALSE(dir.exists(f)) << f;
+    EXPECT_EQ(dir.lines("ubv.ctl"), ctl);
+}
+
+// A fatal error of an importer ends its night data file with the error line,
+// which the observer has to see.
+TEST(HalfWritten, ImporterFatalErrorLineStaysInTheNightDataFile) {
+    Dir dir("half-written-fatal");
+    for (const char* f : {"tug.raw", "tug.ans"}) dir.putText(f, fileText(road + f));
+    dir.put("TUG.CON", {"1 2 3 4 9 11 21 22 23"});  // no number for code 9
+    auto r = dir.run(TUGIMPORT, fileText(road + "tug.ans"));
+    EXPECT_EQ(r.status, 13) << r.errors;
+    ASSERT_TRUE(dir.exists("tug.dat"));
+    EXPECT_EQ(dir.lines("tug.dat").back(), " Error: Star code 9 is missing in TUG.CON");
+}
+
+// nirvo writes its output whether or not the file exists, but never into a
+// file that the run reads, also when the output line names it otherwise than
+// the run opened it: the table of objects, the control-record file or the
+// observer table read by an earlier task.
+TEST(HalfWritten, NirvoNeverWritesIntoItsInputs) {
+    struct Case {
+        const char* what;
+        Lines tasks;
+        std::string file;
+        std::string diagnostic;
+    };
+    const std::string list = "    4    1    1    0VARIABLE";
+    const Case cases[] = {
+        {"the table of objects", {list, "road.srt", "./road.tab"}, "./road.tab", "it is connected as file number"},
+        {"the control-record file", {list, "road.srt", "./road.nir"}, "./road.nir", "it is connected as file number"},
+        {"the observer table after a listing", {list, "road.srt", "road.ind", list, "road.srt", "./observer"},
+         "./observer", "it is an input of this run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("half-written-nirvo");
+        for (const char* f : {"road.tab", "observer"}) dir.putText(f, fileText(road + f));
+        dir.putText("road.srt", fileText(road + "expected/road.srt"));
+        Lines ctl = {"0   3    3road.tab"};
+        ctl.insert(ctl.end(), c.tasks.begin(), c.tasks.end());
+        ctl.push_back("    0");
+        dir.put("road.nir", ctl);
+        std::map<std::string, Lines> before;
+        for (const char* f : {"road.tab", "observer", "road.srt", "road.nir"}) before[f] = dir.lines(f);
+        auto r = dir.run(NIRVO, "road.nir\n");
+        EXPECT_EQ(r.status, 2) << r.errors;
+        EXPECT_NE(r.errors.find("nirvo: file " + c.file + ": cannot be written: " + c.diagnostic), std::string::npos)
+            << r.errors;
+        for (const auto& [name, lines] : before) EXPECT_EQ(dir.lines(name), lines) << name;
+    }
+}
+
+}  // namespace

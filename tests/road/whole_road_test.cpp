@@ -1,0 +1,153 @@
+// The whole road of one night, as the README walks it: a TUG raw file through
+// tugimport into a night data file, reduced by korta into an all-sky
+// archive, merged by mirdalen with the archive of the ubv example, tested,
+// copied with a selection, tabulated with a new table of objects and listed
+// by nirvo, and reduced by korta again with the new table.  Every file is
+// compared with examples/road/expected/; beside that, the files are checked
+// against one another where their relation is plain.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+namespace {
+
+using testrun::Dir;
+using Lines = std::vector<std::string>;
+
+const std::string road = std::string(EXAMPLES) + "/road/";
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Lines expected(const std::string& name) { return testrun::split(fileText(road + "expected/" + name)); }
+
+void expectFile(const Dir& dir, const std::string& name) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(dir.exists(name));
+    Lines got = dir.lines(name), want = expected(name);
+    EXPECT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+}
+
+// The data lines of a sorted archive: those before its summary record.
+Lines sortedPart(const Lines& archive) {
+    Lines data;
+    for (const std::string& l : archive) {
+        if (l.size() >= 5 && (l.substr(0, 5) == "   -1" || l.substr(0, 5) == "   -2")) break;
+        data.push_back(l);
+    }
+    return data;
+}
+
+// Columns 1-18 (HD number, reduced HJD) of each line, the key of the sort.
+bool byStarAndTime(const std::string& a, const std::string& b) {
+    long ha = std::stol(a.substr(0, 7)), hb = std::stol(b.substr(0, 7));
+    if (ha != hb) return ha < hb;
+    return std::stod(a.substr(7, 11)) < std::stod(b.substr(7, 11));
+}
+
+std::string padded(std::string l) {
+    l.resize(std::max<std::size_t>(l.size(), 84), ' ');
+    return l;
+}
+
+TEST(WholeRoad, FromTheRawFileToTheSecondReductionWithTheNewTable) {
+    Dir dir("whole-road");
+    for (const char* f : {"tug.raw", "TUG.CON", "tug.ans", "road.ctl", "road.tab", "road.nir", "observer", "again.ctl"})
+        dir.putText(f, fileText(road + f));
+    dir.putText("ubv.sky", fileText(std::string(EXAMPLES) + "/ubv/expected/ubv.sky"));
+    const Lines inputs[] = {dir.lines("tug.raw"), dir.lines("road.tab"), dir.lines("ubv.sky")};
+
+    // The raw file becomes the night data file.
+    auto r = dir.run(TUGIMPORT, fileText(road + "tug.ans"));
+    ASSERT_EQ(r.status, 7) << r.errors;
+    expectFile(dir, "tug.dat");
+    // Worked out from the raw file's first lines, t = 2 s: counts 9485, 9509
+    // and 9526 ending at 18 0 5 give (28520 / 3) / 2 = 4753.3333 at 18 h 0 min
+    // 5 - 1.5 x 2 = 2 s; the sky line after it, 6 6 6 at 18 0 11, gives 3.0
+    // at 8 s.  Code 0 is the first number of TUG.CON, 1.
+    Lines night = dir.lines("tug.dat");
+    ASSERT_GE(night.size(), 6u);
+    EXPECT_EQ(Lines(night.begin(), night.begin() + 6),
+              (Lines{"Night 25/15  TUG 0.4-m UBV Ozdemir ", "clear, steady, road example             ",
+                     "20.  9 2015 366",
+                     "2.02222222                       36.       51.                   0.0  Tubitak",
+                     "1   1 18  0   2.0000 4753.3333", "1  -1 18  0   8.0000    3.0000"}));
+    EXPECT_EQ(night.back(), "    0");
+
+    // korta reduces the night into its listing and all-sky archive.
+    r = dir.run(KORTA, "road.ctl\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    expectFile(dir, "road.lst");
+    expectFile(dir, "road.sky");
+    // Night code 66 x 10000 + 1000 (extinction solved) + key option 9 = 12,
+    // observers 1, 2, 0; all-sky records carry 0.000 and 0 at their end.
+    for (const std::string& l : dir.lines("road.sky")) {
+        EXPECT_EQ(l.substr(18, 18), "   1002000  661012") << l;
+        EXPECT_EQ(l.substr(63), "  0.000      0") << l;
+    }
+
+    // mirdalen merges it with the example's all-sky archive.
+    r = dir.run(MIRDALEN, "3\nroad.tab\nroad.sky\nroad.srt\n1\nubv.sky\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    expectFile(dir, "road.srt");
+    // Its sorted part is the records of both archives, padded to 84 columns,
+    // ordered by star and time.
+    Lines both = dir.lines("road.sky");
+    for (const std::string& l : dir.lines("ubv.sky")) both.push_back(l);
+    std::transform(both.begin(), both.end(), both.begin(), padded);
+    std::stable_sort(both.begin(), both.end(), byStarAndTime);
+    EXPECT_EQ(sortedPart(dir.lines("road.srt")), both);
+    EXPECT_EQ(dir.lines("road.srt")[both.size()], "   -1     15       340  57276.2867  57286.5295");
+
+    // nirvo: a copy of the TUG station's records, the content table with a
+    // new table of objects, the variable's measurements one by one and as
+    // floating means over 0.2 days.
+    r = dir.run(NIRVO, "road.nir\n");
+    ASSERT_EQ(r.status, 777 % 256) << r.errors;
+    for (const char* f : {"tug.srt", "road.cnt", "road.new", "road.ind", "road.flt"}) expectFile(dir, f);
+    // The copy keeps exactly the records of station 66, in their order, each
+    // written in the 77 columns of an archive data record.
+    Lines tug;
+    for (const std::string& l : sortedPart(dir.lines("road.srt")))
+        if (l.substr(28, 4) == "  66") tug.push_back(l);
+    Lines copied = sortedPart(dir.lines("tug.srt"));
+    ASSERT_EQ(copied.size(), 75u);
+    for (std::size_t i = 0; i < copied.size(); ++i) EXPECT_EQ(copied[i], tug[i].substr(0, 77));
+    // Types 1 and 3 (the variable and the check star) take their means in the
+    // new table; every other line is the old table's.
+    Lines old = dir.lines("road.tab"), fresh = dir.lines("road.new");
+    ASSERT_EQ(fresh.size(), old.size());
+    for (std::size_t i = 0; i + 1 < old.size(); ++i) {
+        bool meanType = old[i].substr(3, 2) == " 1" || old[i].substr(3, 2) == " 3";
+        EXPECT_EQ(fresh[i] == old[i], !meanType) << old[i];
+        EXPECT_EQ(fresh[i].substr(0, 29), old[i].substr(0, 29));
+        EXPECT_EQ(fresh[i].substr(57), old[i].substr(57));
+    }
+
+    // korta again, with the new table: the archive is the same, the table
+    // echo and the variable's and check star's catalogue lines are the means.
+    r = dir.run(KORTA, "again.ctl\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    expectFile(dir, "again.lst");
+    expectFile(dir, "again.sky");
+    EXPECT_EQ(dir.lines("again.sky"), dir.lines("road.sky"));
+
+    // No input of the road was changed.
+    EXPECT_EQ(dir.lines("tug.raw"), inputs[0]);
+    EXPECT_EQ(dir.lines("road.tab"), inputs[1]);
+    EXPECT_EQ(dir.lines("ubv.sky"), inputs[2]);
+}
+
+}  // namespace
