@@ -195,6 +195,11 @@ void markNotMeasured(const State& s, Measure& m, const double* read) {
     if (ncol == 4 && !pair(msys, 4)) m.vm(7) = limit;
 }
 
+// The previous comparison HD at the start of a star: none, so that the first
+// record's comparison star is looked up whatever its HD number, and a record
+// without one (HD 0) never takes the values of the star being listed.
+constexpr int noComparison = -1;
+
 // A new comparison star joins the comparison list, while it has room.
 void remember(Listing& l, int hd) {
     for (int i = 1; i <= l.ncomp; ++i)
@@ -309,7 +314,7 @@ void star(State& s, rec::Files& io, int j) {
     Listing& l = s.listing;
     l.ncomp = 0;
     l.full = false;
-    l.prev = 0;
+    l.prev = noComparison;
     l.prevMissing = false;
     l.missing = 0;
     l.lines = 0;

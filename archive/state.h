@@ -120,7 +120,7 @@ struct Listing {
     Vec<int, maxComparisons> comp{};  // comparison list: HD numbers in order of first appearance
     int ncomp = 0;
     bool full = false;         // a further comparison star found the list full
-    int prev = 0;              // comparison HD of the previous accepted record
+    int prev = 0;              // comparison HD of the previous accepted record, -1 none yet
     bool prevMissing = false;  // the table of objects lacks it
     int missing = 0;           // records left out: their comparison star is not in the table
     int lines = 0;             // lines written for the star

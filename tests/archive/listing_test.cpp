@@ -4,6 +4,7 @@
 // stars and the listing of all stars of an archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -180,6 +181,35 @@ TEST(NirvoListing, NotMeasuredStaysNotMeasuredThroughANegativeComparisonValue) {
                 "6006   12 CCCC        "},
                table));
     EXPECT_EQ(means[means.size() - 6], " Archive contains    1 records with not all colours measured");
+}
+
+// Differential records without comparison star (HD 0) are left out like
+// those of a comparison star missing from the table, also the first of a
+// star, which would otherwise take the star's own catalogue values.
+TEST(NirvoListing, DifferentialRecordsWithoutComparisonStarAreLeftOut) {
+    Dir dir("nirvo-list-nocomp");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
+    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE")});
+    dir.put("observer", observers);
+    dir.put("dif",
+            {rec3(2002, 50010.1, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
+             rec3(2002, 50010.2, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
+             rec3(2002, 50010.3, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0), summary(-2, 1, 3, "50010.1000", "50010.3000"),
+             index(2002, "50010.1000", "50010.3000", 1, 3, "VAR STAR")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    Lines out = dir.lines("out");
+    ASSERT_GE(out.size(), 10u);
+    EXPECT_EQ(
+        Lines(out.end() - 10, out.end()),
+        (Lines{"  50010.2000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 CCCC        ",
+               "", "     Comparison stars used :", "", "         HD          star    V      B-V    U-B", "",
+               "        3003  COMP ONE      7.000  0.300  0.100", "",
+               "          2 records left out: comparison star not in the table", ""}));
+    const std::string lookup = "     Star HD      0 not found in the table";
+    Lines console = consoleOf(r);
+    EXPECT_EQ(std::count(console.begin(), console.end(), lookup), 2) << r.console;
 }
 
 // The column heading and line of each passband count, archive kind and
