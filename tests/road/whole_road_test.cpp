@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +56,18 @@ bool byStarAndTime(const std::string& a, const std::string& b) {
     long ha = std::stol(a.substr(0, 7)), hb = std::stol(b.substr(0, 7));
     if (ha != hb) return ha < hb;
     return std::stod(a.substr(7, 11)) < std::stod(b.substr(7, 11));
+}
+
+double field(const std::string& line, std::size_t start, std::size_t width) {
+    return std::stod(line.substr(start, width));
+}
+
+// The line of a file that begins with the given text.
+std::string lineStarting(const Lines& lines, const std::string& head) {
+    for (const std::string& l : lines)
+        if (l.compare(0, head.size(), head) == 0) return l;
+    ADD_FAILURE() << "no line begins with " << head;
+    return std::string(200, ' ');
 }
 
 std::string padded(std::string l) {
@@ -125,6 +138,50 @@ TEST(WholeRoad, FromTheRawFileToTheSecondReductionWithTheNewTable) {
     Lines copied = sortedPart(dir.lines("tug.srt"));
     ASSERT_EQ(copied.size(), 75u);
     for (std::size_t i = 0; i < copied.size(); ++i) EXPECT_EQ(copied[i], tug[i].substr(0, 77));
+    // The variable's row of the content table: all 39 records weigh 1.0
+    // (quality digit 2 in the nights of both archives); means and rms of one
+    // measurement (divisor n - 1) of each passband, worked out from the
+    // sorted archive's records, and the colour indices of the means.
+    int n = 0;
+    double sum[3] = {}, squares[3] = {};
+    for (const std::string& l : sortedPart(dir.lines("road.srt"))) {
+        if (l.compare(0, 7, " 199280") != 0) continue;
+        ++n;
+        for (int c = 0; c < 3; ++c) {
+            double v = field(l, 36 + 7 * c, 7);
+            sum[c] += v;
+            squares[c] += v * v;
+        }
+    }
+    ASSERT_EQ(n, 39);
+    std::string row = lineStarting(dir.lines("road.cnt"), "  10 VARIABLE ");
+    EXPECT_EQ(row.substr(0, 38), "  10 VARIABLE     57276.4 57286.5   39");
+    double mean[3];
+    for (int c = 0; c < 3; ++c) {
+        mean[c] = sum[c] / n;
+        double rms = std::sqrt((squares[c] - n * mean[c] * mean[c]) / (n - 1));
+        EXPECT_NEAR(field(row, 38 + 20 * c, 7), mean[c], 0.0005) << "passband " << c + 1;
+        EXPECT_NEAR(field(row, 45 + 20 * c, 6), rms, 0.0005) << "passband " << c + 1;
+        EXPECT_EQ(row.substr(51 + 20 * c, 7), "  39.00");
+    }
+    EXPECT_NEAR(field(row, 98, 7), mean[1] - mean[0], 0.0005);
+    EXPECT_NEAR(field(row, 105, 7), mean[2] - mean[1], 0.0005);
+    // Its means replace the catalogue values in the new table.
+    EXPECT_EQ(lineStarting(dir.lines("road.new"), " 23"),
+              " 23 12000. 20 56 30  44 20  5  7.549  0.666  0.172  0.000    199280VARIABLE    ");
+
+    // The variable's first measurement, by hand: phase (57276.3739 -
+    // 57275.31) / 0.734 = 1.449, weight 1.00 for quality digit 2, B-V =
+    // 8.301 - 7.624, U-B = 8.493 - 8.301, station 1, observers 0, 2, 1 of
+    // the triple 1002000 as blanks, OBS2 and OBS1.
+    EXPECT_EQ(lineStarting(dir.lines("road.ind"), "  57276.3739"),
+              "  57276.3739    1.449  1.00  7.624  8.301  8.493  0.677  0.192  1.002   1     OBS2OBS1");
+    // Its first floating mean: the six records from 57276.3739 to 57276.4943
+    // lie within 0.2 days; mean time 57276.4346, phase 1.532, V = 44.915 / 6
+    // = 7.486 with rms sqrt(0.08683 / 5) = 0.132 from the individual lines.
+    std::string window = lineStarting(dir.lines("road.flt"), " 57276.4346");
+    EXPECT_EQ(window.substr(0, 44), " 57276.4346    1.532   6   6.00  7.486 0.132");
+
     // Types 1 and 3 (the variable and the check star) take their means in the
     // new table; every other line is the old table's.
     Lines old = dir.lines("road.tab"), fresh = dir.lines("road.new");
