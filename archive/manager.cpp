@@ -193,6 +193,7 @@ bool task(State& s, rec::Files& io, Run& run) {
         case 2:
             run.inp0 = Name12();
             copy(s, io);
+            io.keep(unit::output);  // the copy is complete
             break;
         case 3: cont(s, io); break;
         default: list(s, io); break;

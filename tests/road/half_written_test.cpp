@@ -178,6 +178,31 @@ TEST(HalfWritten, ImporterFatalErrorLineStaysInTheNightDataFile) {
     EXPECT_EQ(dir.lines("tug.dat").back(), " Error: Star code 9 is missing in TUG.CON");
 }
 
+// What a nirvo task has completed stays when a later task record cannot be
+// read: the copy, the content table and the new table of objects.
+TEST(HalfWritten, NirvoKeepsTheOutputsOfTasksDoneBeforeAFailure) {
+    struct Case {
+        std::size_t lines;  // of road.nir, before an unreadable task record
+        Lines done;
+    };
+    const Case cases[] = {{4, {"tug.srt"}}, {7, {"tug.srt", "road.cnt", "road.new"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Dir dir("half-written-done");
+        for (const char* f : {"road.tab", "observer"}) dir.putText(f, fileText(road + f));
+        dir.putText("road.srt", fileText(road + "expected/road.srt"));
+        Lines ctl = testrun::split(fileText(road + "road.nir"));
+        ctl.resize(c.lines);
+        ctl.push_back("    x");
+        dir.put("road.nir", ctl);
+        auto r = dir.run(NIRVO, "road.nir\n");
+        EXPECT_EQ(r.status, 2) << r.errors;
+        EXPECT_NE(r.errors.find("file road.nir, line " + std::to_string(c.lines + 1)), std::string::npos) << r.errors;
+        for (const std::string& f : c.done)
+            EXPECT_EQ(dir.lines(f), testrun::split(fileText(road + "expected/" + f))) << f;
+    }
+}
+
 // nirvo writes its output whether or not the file exists, but never into a
 // file that the run reads, also when the output line names it otherwise than
 // the run opened it: the table of objects, the control-record file or the
