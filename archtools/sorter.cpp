@@ -138,16 +138,23 @@ void addArchives(Run& r, rec::Files& io) {
     }
 }
 
-// Sorts the records first..first+m-1 of the HD order, one star, by reduced HJD.
+// Sorts the records first..first+m-1 of the HD order, one star, by reduced
+// HJD.  A star whose reduced HJDs all differ has only one order by them,
+// which any sort finds; only a star with equal ones needs the sweeps.
 void sortStar(Run& r, int first, int m) {
-    auto& dat2 = r.dat2;
-    for (int k = 1; k <= m; ++k) {
-        int at = r.key(first + k - 1).at;
-        dat2(k) = {r.hjd(at), at};
+    TimeKey* dat2 = r.dat2.data();
+    TimeKey* byTime = r.timeWork.data();
+    for (int k = 0; k < m; ++k) {
+        int at = r.key(first + k).at;
+        dat2[k] = byTime[k] = {r.hjd(at), at};
     }
     auto earlier = [](const TimeKey& a, const TimeKey& b) { return a.hjd < b.hjd; };
-    srt::shellOrder(dat2.data(), m, earlier, r.timeClass.data(), r.timeWork.data(), r.runs.data());
-    for (int k = 1; k <= m; ++k) r.key(first + k - 1).at = dat2(k).at;
+    std::sort(byTime, byTime + m, earlier);
+    bool ties = false;
+    for (int k = 1; k < m && !ties; ++k) ties = !earlier(byTime[k - 1], byTime[k]);
+    if (ties) srt::shellOrder(dat2, m, earlier, r.timeClass.data(), r.timeWork.data(), r.runs.data());
+    const TimeKey* sorted = ties ? dat2 : byTime;
+    for (int k = 0; k < m; ++k) r.key(first + k).at = sorted[k].at;
 }
 
 void sortRecords(Run& r) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner.h"
+#include "sort.h"
 #include "sorted.h"
 
 namespace {
@@ -134,6 +135,60 @@ TEST(Mirdalen, OrderOfEqualKeysIsTheShellSorts) {
                        "    321 57000.0000" + sky("  8.001") + seven,
                        "    321 57001.0000" + sky("  8.004") + seven,
                    }));
+}
+
+// Random records of four stars, three of them with many equal reduced HJDs:
+// the sorted part is in the order of the Shell sort of the two levels,
+// equal keys included, record for record.
+TEST(Mirdalen, OrderOfEqualKeysIsTheShellSortsOnManyRecords) {
+    Dir dir("mirdalen-ties");
+    const int n = 1500;
+    struct Rec {
+        int hd;
+        double hjd;
+        int tag;
+    };
+    std::vector<Rec> recs(n + 2);
+    unsigned x = 20160421;
+    auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 16; };
+    Lines night;
+    char b[64];
+    for (int i = 1; i <= n; ++i) {
+        int star = static_cast<int>(next() % 4);
+        double hjd = star < 3 ? 57000 + 0.25 * (next() % 5) : 58000 + 0.001 * (next() % 30000);
+        recs[i] = {100 + 7 * star, hjd, i};
+        std::snprintf(b, sizeof b, "%7d%11.4f", recs[i].hd, hjd);
+        std::string line = b;
+        std::snprintf(b, sizeof b, "%7.3f", i * 0.001);
+        night.push_back(line + sky(b));
+    }
+    dir.put("night", night);
+    dir.put("table", {object3("  1", "       100", "STAR A"), object3("  2", "       107", "STAR B"),
+                      object3("  3", "       114", "STAR C"), object3("  4", "       121", "STAR D")});
+    // The two levels as the Shell sort gives them.
+    srt::genshl(
+        n, [&](int i, int j) { return recs[i].hd <= recs[j].hd; }, [&](int i, int j) { recs[j] = recs[i]; });
+    for (int first = 1; first <= n;) {
+        int m = 1;
+        while (first + m <= n && recs[first + m].hd == recs[first].hd) ++m;
+        std::vector<Rec> star(recs.begin() + first, recs.begin() + first + m);
+        star.insert(star.begin(), Rec{});
+        star.push_back(Rec{});
+        srt::genshl(
+            m, [&](int i, int j) { return star[i].hjd <= star[j].hjd; }, [&](int i, int j) { star[j] = star[i]; });
+        std::copy(star.begin() + 1, star.begin() + 1 + m, recs.begin() + first);
+        first += m;
+    }
+    auto r = dir.run(MIRDALEN, "3\ntable\nnight\nsorted\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    Lines out = dir.lines("sorted");
+    ASSERT_GE(out.size(), static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(b, sizeof b, "%7d%11.4f", recs[i].hd, recs[i].hjd);
+        std::string line = b;
+        std::snprintf(b, sizeof b, "%7.3f", recs[i].tag * 0.001);
+        ASSERT_EQ(out[i - 1], line + sky(b) + seven) << "record " << i;
+    }
 }
 
 TEST(Mirdalen, PassbandCountIsAskedAgainUntilThreeOrFour) {
