@@ -229,8 +229,6 @@ TEST(Deckconvert, KeyOptionRecordAgreesWithTheRecordsWritten) {
 // running number and the time; and the deck groups of key option 5 = -1,
 // whose lines hold the clock reading in ten columns and the value in six.
 TEST(Deckconvert, ThreePassbandRecordsAndGroupsOfTheNegativeKeyOption5) {
-    // The two title records of 40 columns each.
-    auto pad40 = [](std::string t) { return t + std::string(40 - t.size(), ' '); };
     Dir dir("deckconvert-layouts");
     dir.put("deck",
             {decks::keys({0, 0, 0, 0, 0, 0, 0, 1}), "RECORDS", " 1.  1 1990 3 1 2  0", "    1", " 0",
@@ -242,9 +240,9 @@ TEST(Deckconvert, ThreePassbandRecordsAndGroupsOfTheNegativeKeyOption5) {
     auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl", "tran"});
     ASSERT_EQ(r.status, 7) << r.console << r.errors;
     EXPECT_EQ(dir.lines("night"),
-              (Lines{pad40("RECORDS"), pad40(""), " 1.  1 1990 3 1 2  0",
+              (Lines{decks::title("RECORDS"), decks::title(""), " 1.  1 1990 3 1 2  0",
                      "    7 20 10 30.00000   160.500   150.250   130.125     5.500     4.250     3.125", "    0",
-                     pad40("GROUPS"), pad40(""), " 2.  1 1990 3 1 2  0", "1  -1 20 10 30.00000  105.0000",
+                     decks::title("GROUPS"), decks::title(""), " 2.  1 1990 3 1 2  0", "1  -1 20 10 30.00000  105.0000",
                      "2  -1 20 20 30.00000  104.5000", "3  -1 20 30 30.00000  103.2000", "    0"}));
     EXPECT_EQ(dir.lines("ctl"), (Lines{"    0    0    0    0    0    0    8    1    2    0   11   12            1/",
                                        "    0    0    0    0   -1    0    8    0    2    0    0    0            2/"}));
@@ -274,3 +272,47 @@ TEST(Deckconvert, SkyLineTurnsTheRestOfItsGroupToSky) {
 }
 
 }  // namespace
+
+// The rejection test of a segment stops as soon as fewer than two points
+// would be kept: the points marked before keep their mark and the first line
+// stands.  Segment 1 lies exactly on y = x / 16 + 20 (clock readings 0, 8,
+// 16, 24 at 20:00, 20:30, 21:00, 21:30), so every residual and the limit are
+// 0: points 1 and 2 are marked and the test stops at point 3.  Segment 2 of
+// two points is y = x / 64 + 20.4375 (22:00 at 100, 23:00 at 164), and line 2
+// of the group moves to it.  The next night reads no translation table and
+// names the same object by the entry the first night's table set.
+TEST(Deckconvert, RejectionStopsBeforeFewerThanTwoPointsAndEntriesLastToTheNextTable) {
+    using decks::line;
+    using decks::point;
+    using decks::title;
+    const std::string endFlag = decks::i(1, 5);
+    Dir dir("deckconvert-rejection");
+    dir.put("deck", {decks::keys({0, 0, 0, 0, 1, 0, 0, 1}), "SEGMENTS", " 5.  3 1991 3 1 2  0", "    1", " 1STAR", " 0",
+                     point(0, 20, 0, 0), point(8, 20, 30, 0), point(16, 21, 0, 0), point(24, 21, 30, -1),
+                     point(100, 22, 0, 0), point(164, 23, 0, 1), line(4, 160, 1, 1, 1, 0), line(132, 150, 2, 1, 0, 1),
+                     line(148, 130, 3, 1, 0, 0) + endFlag, decks::keys({0, 0, 0, 0, 1}), "CARRIED",
+                     " 6.  3 1991 3 1 2  0", point(0, 20, 0, 0), point(60, 21, 0, 1), line(10.5, 160, 1, 1, 1, 0),
+                     line(20.5, 150, 2, 1, 0, 0), line(30.5, 130, 3, 1, 0, 0) + endFlag});
+    dir.put("tran", {"    1", "    7"});
+    auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl", "tran"});
+    ASSERT_EQ(r.status, 7) << r.console << r.errors;
+    EXPECT_EQ(dir.lines("night"),
+              (Lines{title("SEGMENTS"), title(""), " 5.  3 1991 3 1 2  0", "1   7 20 15  0.00000  160.0000",
+                     "2   7 22 30  0.00000  150.0000", "3   7 22 45  0.00000  130.0000", "    0", title("CARRIED"),
+                     title(""), " 6.  3 1991 3 1 2  0", "1   7 20 10 30.00000  160.0000",
+                     "2   7 20 20 30.00000  150.0000", "3   7 20 30 30.00000  130.0000", "    0"}));
+    EXPECT_EQ(dir.lines("ctl"), (Lines{"    0    0    0    0    1    0    8    1    2    0   11   12            1/",
+                                       "    0    0    0    0    1    0    8    0    2    0    0    0            2/"}));
+    Lines screen = testrun::split(r.console);
+    const Lines fits = {" KOEF.  1 USEKU         0.06250       20.00000",
+                        "         0.0000   20.0000    0.0000    1",
+                        "         8.0000   20.5000    0.0000    1",
+                        "        16.0000   21.0000    0.0000    0",
+                        "        24.0000   21.5000    0.0000    0",
+                        "      100.00 22.  0.000 0",
+                        "      164.00 23.  0.000 1",
+                        " KOEF.  2 USEKU         0.01562       20.43750",
+                        "       100.0000   22.0000    0.0000    0",
+                        "       164.0000   23.0000    0.0000    0"};
+    EXPECT_NE(std::search(screen.begin(), screen.end(), fits.begin(), fits.end()), screen.end()) << r.console;
+}

@@ -19,6 +19,9 @@ inline std::string f(double v, int w, int d) {
     return pad(b, static_cast<std::size_t>(w));
 }
 
+// A title record of the night data file: 40 columns.
+inline std::string title(std::string t) { return t + std::string(40 - t.size(), ' '); }
+
 // Deck key record "(16I5)".
 inline std::string keys(std::initializer_list<int> k) {
     std::string s;
