@@ -29,6 +29,9 @@ G0 = (5.704, 5.353, 6.605)      # zero points of V, B, U
 TINT = 2.0                      # seconds of one count
 SKY = (3.1, 2.6, 0.95)          # sky count rates of V, B, U
 CODES = [1, 2, 3, 4, 9, 11, 21, 22, 23, 24]  # running number of raw code 0..9
+# The colour coefficients of the ubv example without its second-order term:
+# road.ctl gives korta the same ones.
+ex.H_TRUE[11] = 0.0
 
 OUT = os.path.dirname(os.path.abspath(__file__))
 

@@ -104,6 +104,22 @@ TEST(WholeRoad, FromTheRawFileToTheSecondReductionWithTheNewTable) {
     ASSERT_EQ(r.status, 7) << r.errors;
     expectFile(dir, "road.lst");
     expectFile(dir, "road.sky");
+    // The night was made (examples/road/make_road.py) with first-order
+    // extinction 0.161, 0.262 and 0.474 mag per air mass, which the solution
+    // recovers; the standard stars come out at their catalogue magnitudes.
+    std::string kPrime = lineStarting(dir.lines("road.lst"), " first-order:");
+    const double made[] = {0.161, 0.262, 0.474};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(field(kPrime, 13 + 10 * c, 10), made[c], 0.003) << kPrime;
+    for (const std::string& t : dir.lines("road.tab")) {
+        if (t.size() < 67 || t.substr(3, 2) != " 7") continue;
+        double v = field(t, 29, 7), b = v + field(t, 36, 7), u = b + field(t, 43, 7);
+        for (const std::string& l : dir.lines("road.sky")) {
+            if (std::stol(l.substr(0, 7)) != std::stol(t.substr(57, 10))) continue;
+            EXPECT_NEAR(field(l, 36, 7), v, 0.02) << l;
+            EXPECT_NEAR(field(l, 43, 7), b, 0.02) << l;
+            EXPECT_NEAR(field(l, 50, 7), u, 0.02) << l;
+        }
+    }
     // Night code 66 x 10000 + 1000 (extinction solved) + key option 9 = 12,
     // observers 1, 2, 0; all-sky records carry 0.000 and 0 at their end.
     for (const std::string& l : dir.lines("road.sky")) {
@@ -168,7 +184,7 @@ TEST(WholeRoad, FromTheRawFileToTheSecondReductionWithTheNewTable) {
     EXPECT_NEAR(field(row, 105, 7), mean[2] - mean[1], 0.0005);
     // Its means replace the catalogue values in the new table.
     EXPECT_EQ(lineStarting(dir.lines("road.new"), " 23"),
-              " 23 12000. 20 56 30  44 20  5  7.549  0.666  0.172  0.000    199280VARIABLE    ");
+              " 23 12000. 20 56 30  44 20  5  7.556  0.648  0.184  0.000    199280VARIABLE    ");
 
     // The variable's first measurement, by hand: phase (57276.3739 -
     // 57275.31) / 0.734 = 1.449, weight 1.00 for quality digit 2, B-V =
