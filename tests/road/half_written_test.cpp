@@ -145,6 +145,24 @@ TEST(HalfWritten, RunsEndedByAnUnreadableLineLeaveNoOutputBehind) {
     }
 }
 
+// An importer that converts several nights in one run keeps the nights it
+// has completed when a later raw file cannot be read.
+TEST(HalfWritten, EarlierNightsOfAnImporterRunStay) {
+    Dir dir("half-written-nights");
+    const std::string eso = examples + "eso/";
+    for (const char* f : {"eso.raw", "TAB.CON"}) dir.putText(f, fileText(eso + f));
+    dir.putText("bad.raw", fileText(eso + "eso.raw"));
+    spoil(dir, "bad.raw", "6000", "6x00");
+    std::string answers = fileText(eso + "eso.ans");
+    ASSERT_EQ(answers.substr(answers.size() - 2), "n\n");
+    answers.replace(answers.size() - 2, 2, "y\nbad.raw\nbad.dat\n26/98\nOBSERVER\nclear\n6 3 1998\n");
+    auto r = dir.run(ESOIMPORT, answers);
+    EXPECT_EQ(r.status, 2) << r.errors;
+    EXPECT_NE(r.errors.find("file bad.raw, line"), std::string::npos) << r.errors;
+    EXPECT_EQ(dir.lines("eso.dat"), testrun::split(fileText(eso + "expected/eso.dat")));
+    EXPECT_FALSE(dir.exists("bad.dat"));
+}
+
 // The singular colour fit of a run in which no night enters the fit: the
 // listing keeps the message, the archives and the extinction file go.
 TEST(HalfWritten, KortaStoppedByASingularFitKeepsOnlyItsListing) {
