@@ -48,7 +48,7 @@ constexpr int otherNewTable = 10;
 constexpr double noMean = 100000.0;
 
 // Whether a mean or colour index of a row was formed from counted values.
-bool isMean(float x) { return std::fabs(x) < limit; }
+bool isMean(float x) { return std::fabs(x) < singleLimit; }
 
 void header(const State& s, rec::Files& io) {
     const Pass& p = s.pass;
@@ -175,8 +175,8 @@ void resultRow(State& s, int k) {
         p.row(i + 7, k) = rms;
         p.row(i + 11, k) = w;
     }
-    double c3 = m[3] > limit ? 500000.0 : m[3];
-    double c4 = ncol == 4 && m[4] > limit ? 10000.0 : m[4];
+    double c3 = m[3] > singleLimit ? 500000.0 : m[3];
+    double c4 = ncol == 4 && m[4] > singleLimit ? 10000.0 : m[4];
     bool variant1 = s.syst.msys == 1;
     auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
     // A colour index formed with a channel without counted values is no index.
@@ -186,8 +186,8 @@ void resultRow(State& s, int k) {
     c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
     c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
     for (int i = 1; i <= 4; ++i)
-        if (std::fabs(m[i]) > limit) p.row(i, k) = limit;
-    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > limit ? limit : static_cast<float>(c[i]);
+        if (std::fabs(m[i]) > singleLimit) p.row(i, k) = singleLimit;
+    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
 }
 
 int cont(State& s, rec::Files& io) {
@@ -200,7 +200,7 @@ int cont(State& s, rec::Files& io) {
         io.write(unit::screen, onlyUnsorted, {c.konec});
         return 1;
     }
-    if (!starPass(s, io, Mode::content)) return 1;
+    starPass(s, io, Mode::content);
     if (s.pass.nhv2 == 0) {
         noDataLines(s, io, c.out);
     } else {

@@ -14,14 +14,11 @@ namespace nirvo {
 
 namespace {
 
-const rec::Format record3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
-const rec::Format record4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
 const rec::Format window("(10X,'selected only data for JD',F9.1,' -',F9.1)");
 const rec::Format station("(10X,'selected only data from station N.',I4)");
 const rec::Format absolute("(10X,'copied are only data from nights for absolute photometry')");
 const rec::Format colourSystem("(10X,'copied are only data from nights defining colour system')");
 const rec::Format quality("(10X,'copied are only data of quality >=',I3)");
-const rec::Format offIndex("(/5X,'Error in archive ',A12,' - star index does not follow the sorted part, star',I8//)");
 
 const rec::Format copying("(' Copying archive ',A12,' to ',A12)");
 const rec::Format gap("(///)");
@@ -32,30 +29,9 @@ const rec::Format index("(I7,2F12.4,2I8,6A4)");
 const rec::Format moreover("(5X,'moreover')");
 const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
 
-const rec::Format& recordFormat(const State& s) { return s.ct.ncol == 3 ? record3 : record4; }
-
 void writeRecord(const State& s, rec::Files& io, Record& r) {
-    io.write(s.cc.out, recordFormat(s),
+    io.write(s.cc.out, dataRecord(s.ct.ncol),
              {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
-}
-
-// The stars' runs of records, in index order, must make up the sorted part:
-// the pass assigns records to stars by their position alone.
-bool indexFollowsData(const State& s, rec::Files& io) {
-    const c1& x = s.c1;
-    int taken = 0;
-    for (int j = 1; j <= x.nhv; ++j) {
-        if (x.nm2(j) > 0 && x.nm1(j) != taken + 1) {
-            io.write(unit::screen, offIndex, {s.ct.inp, j});
-            return false;
-        }
-        taken += x.nm2(j);
-    }
-    if (taken != x.nm) {
-        io.write(unit::screen, offIndex, {s.ct.inp, x.nhv});
-        return false;
-    }
-    return true;
 }
 
 // Adds an accepted record's values to the sums of its star.  In a
@@ -84,7 +60,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
     float w = weight(s.cc.iq);
     for (int i = 1; i <= ncol; ++i) {
         double x = v[i - 1];
-        if (std::fabs(x) >= limit) continue;
+        if (std::fabs(x) >= singleLimit) continue;
         p.wp(i) += w;
         p.vp(i) += w * x;
         p.sq(i) += w * x * x;
@@ -143,7 +119,7 @@ void runCopy(State& s, rec::Files& io) {
     if (x.nhv > 0) {
         // The pass writes the accepted records of the sorted part as it
         // reads them, so the sorted part is read once.
-        if (!starPass(s, io, Mode::copy)) return;
+        starPass(s, io, Mode::copy);
         if (s.pass.nhv2 == 0) {
             noDataLines(s, io, unit::screen);
             if (c.konec == 0) return;
@@ -161,7 +137,7 @@ void runCopy(State& s, rec::Files& io) {
 }  // namespace
 
 void readRecord(const State& s, rec::Files& io, Record& r) {
-    io.read(s.cc.in, recordFormat(s),
+    io.read(s.cc.in, dataRecord(s.ct.ncol),
             {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
@@ -186,11 +162,10 @@ void skipIndex(const State& s, rec::Files& io) {
     for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summary, {});
 }
 
-bool starPass(State& s, rec::Files& io, Mode mode) {
+void starPass(State& s, rec::Files& io, Mode mode) {
     bool content = mode == Mode::content;
     Pass& p = s.pass;
     const c1& x = s.c1;
-    if (!indexFollowsData(s, io)) return false;
     p.nhv2 = 0;
     p.nm4 = 0;
     p.dmin = s.cc.do_;
@@ -230,7 +205,6 @@ bool starPass(State& s, rec::Files& io, Mode mode) {
         if (last > p.dmax) p.dmax = last;
         if (content) resultRow(s, k);
     }
-    return true;
 }
 
 int copy(State& s, rec::Files& io) {

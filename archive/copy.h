@@ -2,6 +2,7 @@
 // part that it shares with the content table.
 #pragma once
 
+#include "datarecord.h"
 #include "state.h"
 
 namespace nirvo {
@@ -16,9 +17,6 @@ struct Record {
     float x = 0, dx = 0;        // air mass, air-mass difference
     int comp = 0;               // HD number of the comparison object
 };
-
-// A passband value of this size or more was not measured.
-inline constexpr float limit = 99.999f;
 
 void readRecord(const State& s, rec::Files& io, Record& r);
 // Type word of the archive kind: "abs." all-sky, "dif." differential.
@@ -36,9 +34,9 @@ void skipIndex(const State& s, rec::Files& io);
 enum class Mode { copy, content };
 
 // Reads the sorted part star by star from the archive's first line and
-// gathers each star's accepted records into s.pass.  The archive is left at
-// its summary record.  False (with a message, nothing read) when the star
-// index does not divide the sorted part into the stars' runs of records.
-bool starPass(State& s, rec::Files& io, Mode mode);
+// gathers each star's accepted records into s.pass; the records go to the
+// stars by position, as the archive test found the index to divide the
+// sorted part.  The archive is left at its summary record.
+void starPass(State& s, rec::Files& io, Mode mode);
 
 }  // namespace nirvo

@@ -32,8 +32,6 @@ const rec::Format onlySystem("(10X,'used only data from nights defining colour s
 const rec::Format onlyQuality("(10X,'used only data with quality >=',I3)");
 const rec::Format ephemeris("(/10X,'Ephemeris used : PER =',G15.8,'  T =',F12.4/)");
 const rec::Format disagreement("(/5X ,'Error in archive - disagreement of HD',2I10/)");
-const rec::Format data3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
-const rec::Format data4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
 const rec::Format standardValues("(/'   standard values',9X,7F7.3)");
 const rec::Format twoEmpty("(/)");
 
@@ -227,7 +225,7 @@ bool comparison(State& s, rec::Files& io, int hd) {
 // Reads the star's nm2 records and hands each accepted one on.
 void records(State& s, rec::Files& io, int j) {
     const int ncol = s.ct.ncol;
-    const rec::Format& f = ncol == 4 ? data4 : data3;
+    const rec::Format& f = dataRecord(ncol);
     double read[4] = {0, 0, 0, 0};
     for (int i = 1; i <= s.c1.nm2(j); ++i) {
         Measure m;

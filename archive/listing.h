@@ -4,12 +4,10 @@
 // regimes 5 and 6 by the windows of means.h.
 #pragma once
 
+#include "datarecord.h"
 #include "state.h"
 
 namespace nirvo {
-
-// Not-measured mark of a passband value, and the value a listing clips to.
-inline constexpr double limit = 99.999;
 
 // One accepted archive data record of the star being listed.
 struct Measure {
