@@ -78,7 +78,7 @@ TEST(ContentTable, WeightedMeansOfThreePassbandsInBothColourSystems) {
         auto r = dir.run(NIRVO, "ctl\n");
         ASSERT_EQ(r.status, 9) << r.errors;
         EXPECT_EQ(dir.lines("out"), head("arch") + skyHeader + withLast(skyRows, c.last) + unsortedCount(2));
-        EXPECT_EQ(consoleOf(r), start(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
+        EXPECT_EQ(consoleOf(r), consoleStart(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
                                     unsortedCount(2) + stop777);
         EXPECT_FALSE(dir.exists("newtab"));
     }
@@ -120,7 +120,7 @@ TEST(ContentTable, FourPassbandsInBothColourSystems) {
         auto r = dir.run(NIRVO, "ctl\n");
         ASSERT_EQ(r.status, 9) << r.errors;
         EXPECT_EQ(dir.lines("out"), head("arch") + c.header + withLast(fourRows, c.last));
-        EXPECT_EQ(consoleOf(r), start(4, "table4") + viewing("arch") + stop777);
+        EXPECT_EQ(consoleOf(r), consoleStart(4, "table4") + viewing("arch") + stop777);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(ContentTable, DifferentialArchiveAddsTheComparisonMagnitudes) {
                      "0.00 99.999 99.999"}));
     const Lines lost = {"     Error - comparison star HD   2002 not found in input table of objects !!", "", ""};
     EXPECT_EQ(consoleOf(r),
-              start(3, "table") + viewing("diff") + notInTable(2002) + lost + notInTable(2002) + lost + stop777);
+              consoleStart(3, "table") + viewing("diff") + notInTable(2002) + lost + notInTable(2002) + lost + stop777);
 }
 
 TEST(ContentTable, ComparisonMagnitudesAreNotCarriedToTheNextStar) {
@@ -200,7 +200,7 @@ TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
          Lines{window, "     Archive contains no data for JD   60000.0 -   99999.9",
                "               with properties required"} +
          head("plain")));
-    EXPECT_EQ(consoleOf(r), (start(3, "table") + followedBy("arch", 2) + viewing("arch") + Lines{station} +
+    EXPECT_EQ(consoleOf(r), (consoleStart(3, "table") + followedBy("arch", 2) + viewing("arch") + Lines{station} +
                              unsortedCount(1) + viewing("arch") + Lines{window} + viewing("plain") +
                              Lines{"", "     Error - archive contains only      3 not sorted data", "", ""} + stop777));
     // Without accepted records no new table is written.
@@ -239,7 +239,7 @@ TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {
                "0.25  0.200  0.200"} +
          unsortedCount(1) + head("arch") + skyHeader + withLast(skyRows, {"  0.460", "  0.236", " 99.999", "  0.114"}) +
          unsortedCount(2)));
-    EXPECT_EQ(consoleOf(r), (start(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
+    EXPECT_EQ(consoleOf(r), (consoleStart(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
                              newMean("abs.", "newtab1") + unsortedCount(2) + viewing("arch") + Lines{window} +
                              notInTable(1004) + newMean("abs.", "newtab2") + unsortedCount(1) + viewing("arch") +
                              notInTable(1004) + newMean("abs.", "newtab3") + unsortedCount(2) + stop777));
@@ -297,7 +297,7 @@ TEST(NewTable, FourDigitLayoutFourPassbands) {
     EXPECT_EQ(dir.lines("out"),
               (head("arch") + header("     3  abs. data for JD  52000.1 -  52001.2", "    2", titlesB, "REM.") +
                withLast(fourRows, {"  0.520", " 99.999"})));
-    EXPECT_EQ(consoleOf(r), start(4, "table4") + viewing("arch") + newMean("abs.", "newtab") + stop777);
+    EXPECT_EQ(consoleOf(r), consoleStart(4, "table4") + viewing("arch") + newMean("abs.", "newtab") + stop777);
     // STAR Z has no u-v and keeps its fourth value; the twin of type 2 keeps
     // its values although its HD number has means.
     EXPECT_EQ(dir.lines("newtab"),

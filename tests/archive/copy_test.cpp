@@ -57,7 +57,7 @@ TEST(Copy, WithoutSelectionEveryRecordStaysInItsPart) {
                            "   1005  51234.5000  51236.5000       8       2STAR E" + blanks(14)} +
                      skyUnsorted;
     EXPECT_EQ(run.dir.lines("copy"), expected);
-    EXPECT_EQ(consoleOf(run.r), start(3, "table") + followedBy("arch", 2) + copying("arch") + gap4 + created(9, 5) +
+    EXPECT_EQ(consoleOf(run.r), consoleStart(3, "table") + followedBy("arch", 2) + copying("arch") + gap4 + created(9, 5) +
                                     notInTable(1004) + moreover + notSorted(2) + stop777);
     EXPECT_EQ(arch::inconsistency(run.dir.file("copy")), "");
     EXPECT_EQ(run.dir.lines("arch"), skyArchive());
@@ -145,7 +145,7 @@ TEST(Copy, EachSelectionKeepsItsRecords) {
         ASSERT_EQ(run.r.status, 9) << run.r.errors;
         EXPECT_EQ(run.dir.lines("copy"), c.copy);
         Lines console =
-            start(3, "table") + followedBy("arch", 2) + copying("arch") + c.told + gap4 + created(c.records, c.stars);
+            consoleStart(3, "table") + followedBy("arch", 2) + copying("arch") + c.told + gap4 + created(c.records, c.stars);
         if (c.withMissing) console = console + notInTable(1004);
         if (c.unsorted > 0) console = console + moreover + notSorted(c.unsorted);
         EXPECT_EQ(consoleOf(run.r), console + stop777);
@@ -203,7 +203,7 @@ TEST(Copy, NothingAccepted) {
         SCOPED_TRACE(c.what);
         CopyRun run("copy-none", c.archive, c.record);
         ASSERT_EQ(run.r.status, 9) << run.r.errors;
-        EXPECT_EQ(consoleOf(run.r), start(3, "table") + c.console + stop777);
+        EXPECT_EQ(consoleOf(run.r), consoleStart(3, "table") + c.console + stop777);
         EXPECT_EQ(run.dir.lines("copy"), c.copy);
     }
 }
@@ -222,7 +222,7 @@ TEST(Copy, ArchiveWithoutSortedPartCopiesItsAcceptedRecords) {
         SCOPED_TRACE(c.selection);
         CopyRun run("copy-plain", plain, task(2, 1, 1, c.selection));
         ASSERT_EQ(run.r.status, 9) << run.r.errors;
-        EXPECT_EQ(consoleOf(run.r), start(3, "table") + copying("arch") + c.told + gap4 + notSorted(c.count) + stop777);
+        EXPECT_EQ(consoleOf(run.r), consoleStart(3, "table") + copying("arch") + c.told + gap4 + notSorted(c.count) + stop777);
         EXPECT_EQ(run.dir.lines("copy"), c.copy);
     }
 }
@@ -244,7 +244,7 @@ TEST(Copy, FourPassbandsKeepTheSixthWordOfTheLastIndexRecord) {
                                        "   2001  52000.1234  52001.2345       1       2STAR Y" + blanks(18),
                                        "   2002  52000.5000  52000.5000       3       1STAR Z" + blanks(18)};
     EXPECT_EQ(dir.lines("copy"), copy);
-    EXPECT_EQ(consoleOf(r), start(4, "table4") + copying("arch") + gap4 + created(3, 2) + stop777);
+    EXPECT_EQ(consoleOf(r), consoleStart(4, "table4") + copying("arch") + gap4 + created(3, 2) + stop777);
 }
 
 TEST(Copy, EachCopyOfARunHasItsOwnLabel) {
@@ -272,7 +272,7 @@ TEST(Copy, IndexThatDoesNotFollowTheSortedPartIsRefused) {
     // The archive test refuses the archive before the copy starts.
     const Lines refused = {
         "", "     Error in archive arch         - star index disagrees with the sorted part at HD    1003", "", ""};
-    EXPECT_EQ(consoleOf(run.r), start(3, "table") + refused + stop777);
+    EXPECT_EQ(consoleOf(run.r), consoleStart(3, "table") + refused + stop777);
     EXPECT_EQ(run.dir.lines("copy"), (Lines{"", banner}));
 }
 
@@ -284,7 +284,7 @@ TEST(Copy, OutputNamedLikeItsArchiveIsRefused) {
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 9) << r.errors;
     const Lines refused = {"", "     Output file arch         is the archive of the task - task refused", ""};
-    EXPECT_EQ(consoleOf(r), start(3, "table") + refused + stop777);
+    EXPECT_EQ(consoleOf(r), consoleStart(3, "table") + refused + stop777);
     EXPECT_EQ(dir.lines("arch"), skyArchive());
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner.h"
@@ -23,6 +24,12 @@ inline std::string fileText(const std::string& path) {
 
 inline Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
 
+inline Lines joined(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+inline Lines operator+(Lines a, const Lines& b) { return joined(std::move(a), b); }
+
 // n right-justified in w columns.
 inline std::string col(long n, int w) {
     std::string s = std::to_string(n);
@@ -33,6 +40,15 @@ inline std::string trimmed(std::string s) {
     return s;
 }
 inline std::string pad(const std::string& s, std::size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
+
+inline const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
+
+// The first console lines of a run with the control file "ctl", ncol
+// passbands and the table of objects named.
+inline Lines consoleStart(int ncol, const std::string& table) {
+    return {" Input file of control records?", " ctl         ", " Number of colours processed :" + col(ncol, 12),
+            " Input table of objects (standard values) : " + pad(table, 12)};
+}
 
 // A star field naming HD number n: "HD", two blanks and n in columns 25-32.
 inline std::string hd(long n) { return "HD" + col(n, 10); }

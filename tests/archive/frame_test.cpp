@@ -15,14 +15,8 @@ namespace {
 using namespace nirvotest;
 using testrun::Dir;
 
-const Lines start = {" Input file of control records?", " ctl         ", " Number of colours processed :           3",
-                     " Input table of objects (standard values) : table       "};
-const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
+const Lines start = consoleStart(3, "table");
 
-Lines after(Lines head, const Lines& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 Lines endOfRun(int regime) {
     return {" Non-existing regime" + col(regime, 2) + " asked for, terminating!"};
@@ -71,7 +65,7 @@ TEST(NirvoStart, FirstControlRecordAndItsDefaults) {
         dir.put("ctl", {c.first});
         auto r = dir.run(NIRVO, "ctl\n");
         EXPECT_EQ(r.status, 0) << r.errors;
-        Lines console = after({" Input file of control records?", " ctl         "}, c.console);
+        Lines console = joined({" Input file of control records?", " ctl         "}, c.console);
         if (c.console.size() == 2) console.push_back(endOfRun(0)[0]);
         EXPECT_EQ(consoleOf(r), console);
         EXPECT_EQ(r.errors, "");
@@ -118,7 +112,7 @@ TEST(NirvoRegimes, StopsAndTheirMessages) {
         Task run("nirvo-regimes", {"0   3    3table", c.record, "    2    1    1"});
         auto r = run.go();
         EXPECT_EQ(r.status, c.status) << r.errors;
-        EXPECT_EQ(consoleOf(r), after(start, c.console));
+        EXPECT_EQ(consoleOf(r), joined(start, c.console));
         EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
     }
 }
@@ -130,7 +124,7 @@ TEST(NirvoRegimes, EndOfTheControlFileShowsTheLastRegimeRead) {
     run.dir.put("arch", shortSummary());
     auto r = run.go();
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(consoleOf(r), after(start, after(disagreement("arch", 3, 2), endOfRun(6))));
+    EXPECT_EQ(consoleOf(r), joined(start, joined(disagreement("arch", 3, 2), endOfRun(6))));
 }
 
 TEST(NirvoListingStar, NotInTheTableEndsTheRunBeforeTheNameLines) {
@@ -155,7 +149,7 @@ TEST(NirvoListingStar, NotInTheTableEndsTheRunBeforeTheNameLines) {
         Task run("nirvo-star", {"0   3    3table", c.record});
         auto r = run.go();
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_EQ(consoleOf(r), after(start, c.console));
+        EXPECT_EQ(consoleOf(r), joined(start, c.console));
         EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
     }
 }
@@ -178,7 +172,7 @@ TEST(NirvoArchiveName, NoArchiveNamedEndsTheRun) {
         Task run("nirvo-no-archive", {"0   3    3table", c.record});
         auto r = run.go();
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_EQ(consoleOf(r), after(start, {" No input archive file defined !!", endOfRun(c.regime)[0]}));
+        EXPECT_EQ(consoleOf(r), joined(start, {" No input archive file defined !!", endOfRun(c.regime)[0]}));
         EXPECT_FALSE(run.dir.exists("NIRVO.OUT"));
     }
 }
@@ -246,7 +240,7 @@ TEST(NirvoArchiveTest, FailedTestsSkipTheirTasks) {
         run.dir.put("arch", c.archive);
         auto r = run.go();
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_EQ(consoleOf(r), after(start, after(after(c.message, c.message), endOfRun(6))));
+        EXPECT_EQ(consoleOf(r), joined(start, joined(joined(c.message, c.message), endOfRun(6))));
         EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
         EXPECT_EQ(run.dir.lines("arch"), c.archive);
     }
@@ -259,7 +253,7 @@ TEST(NirvoArchiveTest, AContentTaskWithChanReadsItsThreeNameLines) {
     auto r = run.go();
     EXPECT_EQ(r.status, 0) << r.errors;
     Lines message = disagreement("arch", 3, 2);
-    EXPECT_EQ(consoleOf(r), after(start, after(after(message, message), endOfRun(4))));
+    EXPECT_EQ(consoleOf(r), joined(start, joined(joined(message, message), endOfRun(4))));
     EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
     EXPECT_FALSE(run.dir.exists("newtab"));
 }
@@ -342,7 +336,7 @@ TEST(NirvoArchiveTest, FilesWithoutSortedPartReachTheTask) {
         else run.dir.put("arch", c.archive);
         auto r = run.go();
         EXPECT_EQ(r.status, 0) << r.errors;
-        EXPECT_EQ(consoleOf(r), after(start, {"", "", "     Error - archive arch         not sorted", endOfRun(4)[0]}));
+        EXPECT_EQ(consoleOf(r), joined(start, {"", "", "     Error - archive arch         not sorted", endOfRun(4)[0]}));
         EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner}));
         EXPECT_EQ(run.dir.lines("arch"), c.archive);
     }
@@ -397,8 +391,8 @@ TEST(NirvoOutput, TasksOfOneOutputFollowEachOtherAndAnOldFileIsRewritten) {
     auto r = run.go();
     EXPECT_EQ(r.status, 0) << r.errors;
     Lines console = start;
-    for (int k = 0; k < 6; ++k) console = after(console, disagreement("arch", 3, 2));
-    EXPECT_EQ(consoleOf(r), after(console, endOfRun(6)));
+    for (int k = 0; k < 6; ++k) console = joined(console, disagreement("arch", 3, 2));
+    EXPECT_EQ(consoleOf(r), joined(console, endOfRun(6)));
     EXPECT_EQ(run.dir.lines("first"), (Lines{"", banner, "", banner}));
     // The copy task sets its output back to its beginning, so the task after
     // it writes its banner over the copy's.
@@ -427,11 +421,11 @@ TEST(NirvoOutput, AnOutputNamedLikeTheArchiveIsRefused) {
     auto refused = [](const std::string& name) {
         return Lines{"", "     Output file " + name + " is the archive of the task - task refused", ""};
     };
-    Lines console = after(start, disagreement("arch", 3, 2));
-    console = after(console, refused("arch        "));
-    console = after(console, refused("arch2       "));
-    console = after(console, disagreement("arch2", 3, 2));
-    EXPECT_EQ(consoleOf(r), after(console, endOfRun(6)));
+    Lines console = joined(start, disagreement("arch", 3, 2));
+    console = joined(console, refused("arch        "));
+    console = joined(console, refused("arch2       "));
+    console = joined(console, disagreement("arch2", 3, 2));
+    EXPECT_EQ(consoleOf(r), joined(console, endOfRun(6)));
     EXPECT_EQ(run.dir.lines("arch"), shortSummary());
     EXPECT_EQ(run.dir.lines("arch2"), shortSummary());
     EXPECT_EQ(run.dir.lines("out"), (Lines{"", banner, "", banner}));
@@ -468,7 +462,7 @@ TEST(NirvoOutput, AnOutputNamedLikeAnInputFileOfTheRunIsRefused) {
         Lines console = consoleOf(r);
         ASSERT_GT(console.size(), 7u);
         EXPECT_EQ(Lines(console.begin(), console.begin() + 7),
-                  after(start, {"", "     Output file " + pad(name, 12) + " is an input file of the run - task refused",
+                  joined(start, {"", "     Output file " + pad(name, 12) + " is an input file of the run - task refused",
                                 ""}));
         EXPECT_EQ(testsOfGood(r), 1);
         EXPECT_EQ(run.dir.lines("ctl"), ctl);
@@ -514,7 +508,7 @@ TEST(NirvoBadInput, UnreadableOrMissingFilesEndTheRunWithTheDiagnostic) {
         {"archive line unreadable", {"0   3    3table", "    2    1    1", "garbage", "out"}, "ctl\n",
          "file garbage, line 1: columns 1-5", opened, false},
         {"task record unreadable after a task", {"0   3    3table", "    2    1    1", "arch", "out", "    x"},
-         "ctl\n", "file ctl, line 5: columns 1-5", after(opened, disagreement("arch", 3, 2)), false},
+         "ctl\n", "file ctl, line 5: columns 1-5", joined(opened, disagreement("arch", 3, 2)), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -46,17 +46,7 @@ inline std::string rec4(int hd, double hjd, int triple, int code, double v1, dou
     return printed("%7d%11.4f%10d%8d%7.3f%7.3f%7.3f%7.3f%6.3f%7.3f%7d", hd, hjd, triple, code, v1, v2, v3, v4, x, dx,
                    comp);
 }
-inline const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
-inline const Lines consoleHead = {" Input file of control records?", " ctl         ",
-                                  " Number of colours processed :           3",
-                                  " Input table of objects (standard values) : table       "};
-inline const Lines consoleHead4 = {" Input file of control records?", " ctl         ",
-                                   " Number of colours processed :           4",
-                                   " Input table of objects (standard values) : table       "};
-
-inline Lines joined(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+inline const Lines consoleHead = consoleStart(3, "table");
+inline const Lines consoleHead4 = consoleStart(4, "table");
 
 }  // namespace nirvotest

@@ -22,18 +22,10 @@ inline std::string task(int regime, int in, int out, const std::string& selectio
     return r;
 }
 
-// The first console lines of a run with the control file "ctl".
-inline Lines start(int ncol, const std::string& table) {
-    return {" Input file of control records?", " ctl         ", " Number of colours processed :" + col(ncol, 12),
-            " Input table of objects (standard values) : " + pad(table, 12)};
-}
-const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
+using nirvotest::banner;
+using nirvotest::consoleStart;
+using nirvotest::operator+;
 const Lines stop777 = {"STOP 777"};
-
-inline Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The archive test's line for an archive followed by n not sorted records.
 inline Lines followedBy(const std::string& archive, int n) {
