@@ -307,6 +307,128 @@ TEST(NewTable, FourDigitLayoutFourPassbands) {
                       "   0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12)})));
 }
 
+// "CHAN" on a differential archive: the means are magnitudes (the
+// differences plus the comparison star's catalogue magnitudes), and the new
+// table takes them for the flagged type 1 only.
+TEST(NewTable, DifferentialArchiveInThreeAndFourPassbands) {
+    struct Case {
+        const char* what;
+        std::string first;  // the first control record
+        Lines table, archive;
+        Lines header, rows, console, newtab;
+    };
+    const std::string end = "  0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12);
+    const std::string end4 = " " + end;
+    // Three passbands.  COMP (HD 2001): V 9.0, B 9.4, U 9.6.  STAR A: V 10.0,
+    // 10.1, 9.9 weighing 1.0, 1.5, 0.5: 30.1 / 3 = 10.0333, rms
+    // sqrt((302.02 - 30.1^2 / 3) / 2) = 0.091; B 10.5, 10.65, 10.4: 10.5583,
+    // sqrt((334.46375 - 31.675^2 / 3) / 2) = 0.119; U 10.8 and 10.9 (the
+    // second record has none): 16.25 / 1.5 = 10.8333, sqrt(0.0033333 / 1) =
+    // 0.058.  STAR B: its first record's comparison star HD 2002 is not in
+    // the table, so only the second one gives values.  STAR C: no U, so its
+    // U-B stays as it was.  STAR D is of type 3: it keeps its values.
+    const Lines table3 = {
+        "  1 12000. 18 36 56  38 47  1  8.000  0.500  0.100  0.200      1001STAR A",
+        "  2 12000. 19 50 47   8 52  6  8.100  0.600  0.200  0.300      1002STAR B      4",
+        "  3 12000. 20 41 25  45 16 49  8.200  0.700  0.300  0.400      1003STAR C",
+        "  4 32000. 21 31 33  -5 34 16  8.300  0.800  0.400  0.500      1004STAR D",
+        "  5 22000. 23  4 45  15 12 19  9.000  0.400  0.200  0.000      2001COMP",
+        "  0",
+    };
+    const Lines archive3 = {
+        "   1001 51300.1000   1002000   10112  1.000  1.100  1.200 1.100  0.050   2001",
+        "   1001 51300.2000   1002000   10113  1.100  1.250 99.999 1.200  0.060   2001",
+        "   1001 51300.3000   1002000   10111  0.900  1.000  1.300 1.300  0.070   2001",
+        "   1002 51300.4000   1002000   10110  0.400  0.500  0.600 1.100 -0.010   2002",
+        "   1002 51300.5000   1002000   10112  0.500  0.600  0.700 1.200 -0.020   2001",
+        "   1003 51300.6000   1002000   10112  2.000  2.300 99.999 1.300  0.030   2001",
+        "   1004 51300.7000   1002000   10112  1.000  1.000  1.000 1.400  0.040   2001",
+        "   -2      4         7  51300.1000  51300.7000",
+        "   1001  51300.1000  51300.3000       1       3STAR A",
+        "   1002  51300.4000  51300.5000       4       2STAR B",
+        "   1003  51300.6000  51300.6000       6       1STAR C",
+        "   1004  51300.7000  51300.7000       7       1STAR D",
+    };
+    const Lines rows3 = {
+        "   1 STAR A       51300.1 51300.3    3 10.033 0.091   3.00 10.558 0.119   3.00 10.833 0.058   1.50  0.525  0.275",
+        "   2 STAR B       51300.4 51300.5    2  9.500 0.000   1.00 10.000 0.000   1.00 10.300 0.000   1.00  0.500  0.300",
+        "   3 STAR C       51300.6 51300.6    1 11.000 0.000   1.00 11.700 0.000   1.00 99.999 0.000   0.00  0.700 99.999",
+        "   4 STAR D       51300.7 51300.7    1 10.000 0.000   1.00 10.400 0.000   1.00 10.600 0.000   1.00  0.400  0.200",
+    };
+    const Lines newtab3 = {
+        "  1 12000. 18 36 56  38 47  1 10.033  0.525  0.275  0.200      1001STAR A      ",
+        "  2 12000. 19 50 47   8 52  6  9.500  0.500  0.300  0.300      1002STAR B      4",
+        "  3 12000. 20 41 25  45 16 49 11.000  0.700  0.300  0.400      1003STAR C      ",
+        "  4 32000. 21 31 33  -5 34 16  8.300  0.800  0.400  0.500      1004STAR D      ",
+        "  5 22000. 23  4 45  15 12 19  9.000  0.400  0.200  0.000      2001COMP        ",
+        end,
+    };
+    const Lines lost = {"     Error - comparison star HD   2002 not found in input table of objects !!", "", ""};
+    // Four passbands.  COMP Q (HD 3001): y 6.0, b 6.3, u 7.4 and v 7.4 - 0.6
+    // = 6.8 (uvby); with variant 1 the fourth channel is R, 6.0 - 0.6 = 5.4.
+    // STAR Y: y 7.00 and 7.02 (rms sqrt(2 * 0.01^2) = 0.014), b 7.40 and
+    // 7.44 (0.028), u 8.70 and 8.74 (0.028), v 8.0 (R 6.6) twice.  STAR Z
+    // has no fourth value: its third index stays as it was.
+    const Lines table4 = {"   1 12000.  1  2  3 +10  0  0  7.100  0.500  1.300  0.400      2001STAR Y",
+                          "   2 12000.  1  2  3 +10  0  0  7.600  0.400  1.300  0.700      2002STAR Z",
+                          "   3 22000.  1  2  3 +10  0  0  6.000  0.300  1.100  0.600      3001COMP Q", "   0"};
+    const Lines archive4 = {
+        "   2001 52000.1000   1002000   10112  1.000  1.100  1.300  1.200 1.100  0.050   3001",
+        "   2001 52000.3000   1002000   10112  1.020  1.140  1.340  1.200 1.200  0.060   3001",
+        "   2002 52000.5000   1002000   10111  1.500  1.600  1.700 99.999 1.300  0.070   3001",
+        "   -2      2         3  52000.1000  52000.5000",
+        "   2001  52000.1000  52000.3000       1       2STAR Y",
+        "   2002  52000.5000  52000.5000       3       1STAR Z",
+    };
+    const std::string y = "   1 STAR Y       52000.1 52000.3    2  7.010 0.014   2.00  7.420 0.028   2.00  8.720 0.028   2.00  ";
+    const std::string z = "   2 STAR Z       52000.5 52000.5    1  7.500 0.000   0.50  7.900 0.000   0.50  9.100 0.000   0.50 ";
+    const std::string comp4 = "   3 22000.  1  2  3 +10  0  0  6.000  0.300  1.100  0.600      3001COMP Q      ";
+    const std::string four = "     3  dif. data for JD  52000.1 -  52000.5";
+    const std::vector<Case> cases = {
+        {"three passbands",
+         "0   3    3table",
+         table3,
+         archive3,
+         header("     7  dif. data for JD  51300.1 -  51300.7", "    4", titlesA),
+         rows3,
+         notInTable(2002) + lost,
+         newtab3},
+        {"four passbands, uvby",
+         "1   4    3table",
+         table4,
+         archive4,
+         header(four, "    2", titlesB, "REM."),
+         {y + "8.000 0.000   2.00  0.410  1.300  0.720", z + "99.999 0.000   0.00  0.400  1.200 99.999"},
+         {},
+         {"   1 12000.  1  2  3 +10  0  0  7.010  0.410  1.300  0.720      2001STAR Y      ",
+          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, end4}},
+        {"four passbands, UBVR",
+         "1   4    1table",
+         table4,
+         archive4,
+         header(four, "    2", titlesC),
+         {y + "6.600 0.000   2.00  0.410  1.300  0.410", z + "99.999 0.000   0.00  0.400  1.200 99.999"},
+         {},
+         {"   1 12000.  1  2  3 +10  0  0  7.010  0.410  1.300  0.410      2001STAR Y      ",
+          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, end4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("content-chan-differential");
+        dir.put("table", c.table);
+        dir.put("diff", c.archive);
+        dir.put("ctl", {c.first, chan("1         "), "diff", "out", "newtab", "    0"});
+        auto r = dir.run(NIRVO, "ctl\n");
+        ASSERT_EQ(r.status, 9) << r.errors;
+        EXPECT_EQ(dir.lines("out"), head("diff") + c.header + c.rows);
+        int ncol = c.first[4] - '0';
+        EXPECT_EQ(consoleOf(r), consoleStart(ncol, "table") + viewing("diff") + c.console + newMean("dif.", "newtab") +
+                                    stop777);
+        EXPECT_EQ(dir.lines("newtab"), c.newtab);
+        EXPECT_EQ(dir.lines("table"), c.table);
+    }
+}
+
 TEST(ContentBadInput, EndsWithTheDiagnosticAndLeavesNoPartialTable) {
     struct Case {
         const char* what;
