@@ -10,6 +10,8 @@
 #include <map>
 #include <new>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace fuzz {
 
@@ -18,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string scratchDir;
+
+// The input files of the run and what they hold.
+std::vector<std::pair<std::string, std::string>> inputs;
 
 void removeScratch() {
     std::error_code ec;
@@ -41,6 +46,7 @@ void fresh() {
         if (chdir(scratchDir.c_str()) != 0) std::abort();
     }
     for (const auto& e : fs::directory_iterator(scratchDir)) fs::remove_all(e.path());
+    inputs.clear();
 }
 
 void put(const char* name, std::string_view content) {
@@ -48,6 +54,7 @@ void put(const char* name, std::string_view content) {
     if (!fp) std::abort();
     std::fwrite(content.data(), 1, content.size(), fp);
     std::fclose(fp);
+    inputs.emplace_back(name, content);
 }
 
 std::string take(const char* name) {
@@ -91,6 +98,11 @@ void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std:
         std::abort();
     }
     std::fclose(keyboard);
+    for (const auto& [name, content] : inputs)
+        if (take(name.c_str()) != content) {
+            std::fprintf(stderr, "fuzz: the input file %s was changed\n", name.c_str());
+            std::abort();
+        }
 }
 
 }  // namespace fuzz

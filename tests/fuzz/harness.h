@@ -22,7 +22,8 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
 // that every run starts from the same files.
 void fresh();
 
-// Writes a file of the scratch directory.
+// Writes an input file of the scratch directory; when the program driven
+// next has ended, the file must be as written (no program changes its input).
 void put(const char* name, std::string_view content);
 
 // A file of the scratch directory as it stands (empty when missing).
