@@ -36,6 +36,11 @@ def lists():
     return sorted(found)
 
 
+def nights(pattern):
+    """Files of the importers' test nights."""
+    return sorted((root / "tests" / "importers").glob("*/night/" + pattern))
+
+
 lines = text("ubv.dat").splitlines(True) + text("ubv.tab").splitlines(True)
 lines += text("ubv.ctl").splitlines(True) + text("expected/ubv.sky").splitlines(True)[:4]
 values = [struct.pack("<d", v) for v in (0.0, 1.5, -123.456, 1e10, 3.426, -0.0005, 57276.2867, 1e-5, 9.99995)]
@@ -53,9 +58,19 @@ elif target == "read_free":
         for p in ("expected/ubv.sky", "expected/ubv.dif", "ubv.dat"):
             put(bytes([c]) + b"".join(text(p).splitlines(True)[:6]))
 elif target == "korta_control":
-    put(b"".join(text("ubv.ctl").splitlines(True)[7:]))
+    # The control records after their head: the example's, the importers'
+    # nights' and the blocks deckconvert writes.
+    for ctl in [ubv / "ubv.ctl", root / "examples" / "eso" / "eso.ctl"] + nights("*.ctl"):
+        lines = ctl.read_bytes().splitlines(True)
+        flags = lines[0][:6].split()
+        put(b"".join(lines[4 + sum(f != b"0" for f in flags):]))
+    # (The target refuses any "/": the labels of deckconvert's night names lose theirs.)
+    put((root / "tests" / "importers" / "deckconvert" / "twonights" / "expected" / "ctl").read_bytes().replace(b"/", b" "))
 elif target == "korta_night":
-    put(text("ubv.dat"))
+    # Nights of every record layout: the example's and the importers'.
+    for night in [ubv / "ubv.dat", root / "examples" / "eso" / "expected" / "eso.dat"] + nights("expected.dat"):
+        put(night.read_bytes())
+    put((root / "tests" / "importers" / "deckconvert" / "twonights" / "expected" / "night").read_bytes())
 elif target == "korta_table":
     put(text("ubv.tab"))
 elif target == "mirdalen":
