@@ -72,7 +72,9 @@ elif target == "korta_night":
         put(night.read_bytes())
     put((root / "tests" / "importers" / "deckconvert" / "twonights" / "expected" / "night").read_bytes())
 elif target == "korta_table":
-    put(text("ubv.tab"))
+    for table in [ubv / "ubv.tab", root / "examples" / "eso" / "eso.tab"] + nights("*.tab"):
+        put(table.read_bytes())
+    put((root / "tests" / "importers" / "deckconvert" / "twonights" / "objects").read_bytes())
 elif target == "mirdalen":
     for c in range(4):
         put(bytes([c]) + text("expected/ubv.sky"))
