@@ -284,8 +284,11 @@ void putInt(std::string& out, int w, std::int64_t v) {
 }
 
 void putFixed(std::string& out, int w, int d, double v, int scale) {
-    if (scale != 0) v *= std::pow(10.0, scale);
     if (!std::isfinite(v)) return putNonFinite(out, w, v);
+    if (scale != 0 && v != 0) v *= std::pow(10.0, scale);
+    // A value that the scale factor carries beyond the range of a double
+    // has more digits than any field holds.
+    if (!std::isfinite(v)) return stars(out, w);
     if (putFixedExact(out, w, d, v)) return;
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);

@@ -137,6 +137,15 @@ TEST(FieldWriting, FixedPointAgreesWithPrintf) {
 
 TEST(FieldWriting, FixedPointAfterScaleFactorShowsTenfold) { EXPECT_EQ(fixed(8, 3, 1.5, 1), "  15.000"); }
 
+// A finite value is never written as an infinity or a NaN: scaled beyond the
+// range of a double it has no room in any field, and zero stays zero.
+TEST(FieldWriting, FixedPointScaledBeyondTheRangeOfADouble) {
+    EXPECT_EQ(fixed(6, 2, 4.4417230418223243e+291, 30), "******");
+    EXPECT_EQ(fixed(9, 2, -1e300, 100), "*********");
+    EXPECT_EQ(fixed(6, 2, 0.0, 400), "  0.00");
+    EXPECT_EQ(fixed(6, 2, 1e-300, 400), "******");
+}
+
 TEST(FieldWriting, Exponent) {
     const OutCase cases[] = {
         {10, 3, 5e-8, " 5.000D-08"},    {10, 3, 0.0, " 0.000D+00"},   {10, 3, -0.0, "-0.000D+00"},
