@@ -37,7 +37,8 @@ void writeRecord(const State& s, rec::Files& io, Record& r) {
 // Adds an accepted record's values to the sums of its star.  In a
 // differential archive the comparison star's catalogue magnitudes are added
 // to the differences; they are looked up again only when the comparison star
-// changes.
+// changes.  A difference without comparison star (HD 0) is no magnitude: the
+// record stays counted but adds no values.
 void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held) {
     static const rec::Format lost("(5X,'Error - comparison star HD',I7,' not found in input table of objects !!'//)");
     Pass& p = s.pass;
@@ -45,6 +46,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
     double v[4];
     for (int i = 0; i < ncol; ++i) v[i] = r.v[i];
     if (s.c1.id != arch::allSky) {
+        if (r.comp == 0) return;
         if (r.comp != khd) {
             Name12 name;
             Values found;

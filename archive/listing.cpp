@@ -210,12 +210,14 @@ void remember(Listing& l, int hd) {
 }
 
 // The comparison star of a differential record: looked up when it differs
-// from the previous record's; false when the table lacks it.
+// from the previous record's; false when the table lacks it or the record
+// has none (HD 0, which the lookup may find as a line with a blank HD field,
+// such as the table's end record).
 bool comparison(State& s, rec::Files& io, int hd) {
     Listing& l = s.listing;
     if (hd != l.prev) {
         Name12 name;
-        l.prevMissing = tab(s, io, s.cc.notab, hd, name, s.v) != 0;
+        l.prevMissing = tab(s, io, s.cc.notab, hd, name, s.v) != 0 || hd == 0;
         l.prev = hd;
         if (!l.prevMissing) remember(l, hd);
     }

@@ -156,7 +156,8 @@ TEST(ContentTable, ComparisonMagnitudesAreNotCarriedToTheNextStar) {
     Dir dir("content-comparison-zero");
     dir.put("table", skyTable);
     // STAR B's record names no comparison star (HD 0): nothing is looked up
-    // and nothing added, not the magnitudes of STAR A's comparison star.
+    // and its difference gives no magnitude, neither with the magnitudes of
+    // STAR A's comparison star nor alone.
     dir.put("diff",
             {"   1001 51300.1000   1002000   10112  1.000  1.100  1.200 1.100  0.050   2001",
              "   1002 51300.4000   1002000   10112  0.500  0.600  0.700 1.100 -0.010      0",
@@ -171,8 +172,8 @@ TEST(ContentTable, ComparisonMagnitudesAreNotCarriedToTheNextStar) {
               "   1 STAR A       51300.1 51300.1    1 10.000 0.000   1.00 10.500 0.000   1.00 10.800 0.000   1.00  "
               "0.500  0.300");
     EXPECT_EQ(out[13],
-              "   2 STAR B       51300.4 51300.4    1  0.500 0.000   1.00  0.600 0.000   1.00  0.700 0.000   1.00  "
-              "0.100  0.100");
+              "   2 STAR B       51300.4 51300.4    1 99.999 0.000   0.00 99.999 0.000   0.00 99.999 0.000   0.00 "
+              "99.999 99.999");
 }
 
 TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
@@ -211,6 +212,27 @@ TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
 std::string chan(const std::string& flags, const std::string& od = "") {
     std::string r = task(3, 1, 1, "    0", "CHAN", od);
     return r.replace(30, 10, flags);
+}
+
+// A record without comparison star after one with a comparison star: the
+// lookup would find HD 0 at the table's end record (a blank HD field); the
+// record counts, but its difference enters no mean, also with CHAN.
+TEST(ContentTable, DifferentialRecordWithoutComparisonStarAddsNoValues) {
+    Dir dir("content-no-comparison");
+    dir.put("table", skyTable);
+    dir.put("diff",
+            {"   1001 51300.1000   1002000   10112  1.000  1.100  1.200 1.100  0.050   2001",
+             "   1001 51300.2000   1002000   10112  0.500  0.600  0.700 1.100 -0.010      0",
+             "   -2      1         2  51300.1000  51300.2000", "   1001  51300.1000  51300.2000       1       2STAR A"});
+    dir.put("ctl", {"0   3    3table", chan("1         "), "diff", "out", "newtab", "    0"});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 9) << r.errors;
+    EXPECT_EQ(dir.lines("out"),
+              (head("diff") + header("     2  dif. data for JD  51300.1 -  51300.2", "    1", titlesA) +
+               Lines{"   1 STAR A       51300.1 51300.2    2 10.000 0.000   1.00 10.500 0.000   1.00 10.800 0.000   "
+                     "1.00  0.500  0.300"}));
+    EXPECT_EQ(consoleOf(r), consoleStart(3, "table") + viewing("diff") + newMean("dif.", "newtab") + stop777);
+    EXPECT_EQ(dir.lines("newtab")[0], "  1 12000. 18 36 56  38 47  1 10.000  0.500  0.300  0.200      1001STAR A      ");
 }
 
 TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {

@@ -212,6 +212,44 @@ TEST(NirvoListing, DifferentialRecordsWithoutComparisonStarAreLeftOut) {
     EXPECT_EQ(std::count(console.begin(), console.end(), lookup), 2) << r.console;
 }
 
+// The same with a table of objects that ends with its end record: its blank
+// HD field reads as HD 0, so the lookup finds HD 0 there, and the records
+// without comparison star are left out all the same, with no row of HD 0.
+TEST(NirvoListing, DifferentialRecordsWithoutComparisonStarAreLeftOutBesideAnEndRecord) {
+    Dir dir("nirvo-list-nocomp-end");
+    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
+    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"), "  0"});
+    dir.put("observer", observers);
+    dir.put("dif",
+            {rec3(2002, 50010.1, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
+             rec3(2002, 50010.2, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
+             rec3(2002, 50010.3, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0), summary(-2, 1, 3, "50010.1000", "50010.3000"),
+             index(2002, "50010.1000", "50010.3000", 1, 3, "VAR STAR")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const Lines head = {"",
+                        "     List of measurements for star VAR STAR     (HD   2002)",
+                        "          from dif. archive dif         ",
+                        "          Individual measurements",
+                        "          all colours",
+                        ""};
+    const Lines leftOut = {"", "          2 records left out: comparison star not in the table", ""};
+    EXPECT_EQ(dir.lines("out"),
+              joined(joined(joined({"", banner}, head),
+                            {"", "",
+                             "         HJD    phase   w      V      B      U     B-V    U-B     X     dX   HDcomp sta "
+                             "observers",
+                             "", "   standard values           9.000  9.400  9.600  0.400  0.200  0.000", "", "",
+                             "  50010.2000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 "
+                             "CCCC        ",
+                             "", "     Comparison stars used :", "", "         HD          star    V      B-V    U-B", "",
+                             "        3003  COMP ONE      7.000  0.300  0.100"}),
+                     leftOut));
+    EXPECT_EQ(consoleOf(r), joined(joined(joined(consoleHead, {" Producing ...."}), joined(head, leftOut)),
+                                   {" Non-existing regime 4 asked for, terminating!"}));
+}
+
 // The column heading and line of each passband count, archive kind and
 // colour-system variant, for one record of channel values 8.000, 8.500,
 // 8.300 (and 8.100) against a comparison star of zero catalogue values.
