@@ -4,9 +4,10 @@
 
 namespace imp {
 
-void openFiles(rec::Files& io, std::string_view rawPrompt) {
+void openFiles(rec::Files& io, std::string_view rawPrompt, std::string_view table) {
     rec::Text<12> raw = askName(io, rawPrompt);
     rec::Text<12> output = askName(io, "Output KORTA data file?");
+    if (!table.empty()) io.openExisting(tableFile, table);
     io.openExisting(rawFile, raw.view());
     io.createNew(nightFile, output.view());
 }
@@ -16,6 +17,11 @@ void showFirstLine(rec::Files& io) {
     rec::Text<8> words[10];
     io.read(rawFile, line, {rec::Item::range(words, 10)});
     io.write(screen, line, {rec::Item::range(static_cast<const rec::Text<8>*>(words), 10)});
+}
+
+void stopWithoutNight(rec::Files& io) {
+    io.discardOutputs();
+    rec::stop(13);
 }
 
 void needColumns(const rec::Files& io, int u, int column) {

@@ -22,11 +22,18 @@ inline constexpr int nightFile = 2;
 inline constexpr int tableFile = 3;
 
 // Asks for the raw file and then for the output file and opens both: the raw
-// file must exist, the output file must not.
-void openFiles(rec::Files& io, std::string_view rawPrompt);
+// file must exist, the output file must not.  A conversion table named
+// (`table`) must exist too; it is opened first, so that a run without its
+// table begins no output.
+void openFiles(rec::Files& io, std::string_view rawPrompt, std::string_view table = {});
 
 // Reads the first line of the raw file and shows it on the screen.
 void showFirstLine(rec::Files& io);
+
+// Ends the run with stop code 13 and leaves no night behind: the files being
+// written are closed and removed.  For a stop whose reason the night data
+// file does not show, so that a half night without its end is not kept.
+[[noreturn]] void stopWithoutNight(rec::Files& io);
 
 // A line just read from file u that ends before the given column is too
 // short for its layout: the run ends with a read diagnostic naming the file

@@ -2,12 +2,10 @@
 
 namespace imp {
 
-void openConTable(rec::Files& io) { io.openExisting(tableFile, "TAB.CON"); }
-
 void readConTable(rec::Files& io, ConTable& t) {
     static const rec::Format entry("(A8,I8)");
-    if (!io.isOpen(tableFile)) openConTable(io);
-    readNames(io, entry, "TAB.CON", t);
+    if (!io.isOpen(tableFile)) io.openExisting(tableFile, conTable);
+    readNames(io, entry, conTable, t);
 }
 
 int lookup(const ConTable& t, const rec::Text<8>& object, int largest) {

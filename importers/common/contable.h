@@ -21,10 +21,11 @@ struct NameTable {
 };
 
 using ConTable = NameTable<8, 200>;
+inline constexpr std::string_view conTable = "TAB.CON";
 
 // Reads a table of records "entry" (name, running number) from the table
 // file to its end and closes it.  A table longer than its capacity ends the
-// run with a message naming it (`what`) and stop code 13.
+// run with a message naming it (`what`) and stop code 13, leaving no night.
 template <int W, int N>
 void readNames(rec::Files& io, const rec::Format& entry, std::string_view what, NameTable<W, N>& t) {
     static const rec::Format full("(' Error: ',A,' holds more than',I4,' objects')");
@@ -34,7 +35,7 @@ void readNames(rec::Files& io, const rec::Format& entry, std::string_view what, 
     while (io.readOrEnd(tableFile, entry, {name, number})) {
         if (t.n == N) {
             io.write(screen, full, {what, N});
-            rec::stop(13);
+            stopWithoutNight(io);
         }
         ++t.n;
         t.name(t.n) = name;
@@ -52,8 +53,6 @@ int entryOf(const NameTable<W, N>& t, const rec::Text<W>& object) {
     return 0;
 }
 
-// Opens "TAB.CON" (it must exist).
-void openConTable(rec::Files& io);
 // Reads "TAB.CON" to its end, opening it first unless it is open.
 void readConTable(rec::Files& io, ConTable& t);
 

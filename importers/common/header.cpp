@@ -1,8 +1,38 @@
 #include "header.h"
 
+#include <string>
+
+#include "calendar.h"
 #include "console.h"
 
 namespace imp {
+
+bool badDate(rec::Files& io, double day, int month, int year) {
+    static const rec::Format badMonth("(' Error: the month must be 1 to 12')");
+    static const rec::Format badYear("(' Error: the year must be -9999 to 99999')");
+    static const rec::Format badDay("(' Error: the day, rounded to a whole day, must be 1 to',I3,' in that month')");
+    if (month < 1 || month > 12) {
+        io.write(screen, badMonth, {});
+        return true;
+    }
+    if (!rec::fitsInteger(year, 5)) {
+        io.write(screen, badYear, {});
+        return true;
+    }
+    // The day as its field F3.0 writes it: rounded to a whole day.
+    double written = 0.0;
+    if (rec::fitsFixed(day, 3, 0)) {
+        std::string field;
+        rec::putFixed(field, 3, 0, day, 0);
+        written = rec::getReal(field, 0, 0);
+    }
+    int days = calendar::daysOf(month, year);
+    if (written < 1 || written > days) {
+        io.write(screen, badDay, {days});
+        return true;
+    }
+    return false;
+}
 
 void nightHeader(rec::Files& io, const HeaderVariant& v, Night& night) {
     static const rec::Format wholeLine("(A)");
@@ -20,8 +50,10 @@ void nightHeader(rec::Files& io, const HeaderVariant& v, Night& night) {
     ask(io, "<                                     >");
     io.read(keyboard, comment, {rec::Item::range(night.comment, 5)});
     io.write(nightFile, comment, {rec::Item::range(static_cast<const rec::Text<8>*>(night.comment), 5)});
-    ask(io, v.datePrompt);
-    io.readFree(keyboard, {night.day, night.month, night.year});
+    do {
+        ask(io, v.datePrompt);
+        io.readFree(keyboard, {night.day, night.month, night.year});
+    } while (badDate(io, night.day, night.month, night.year));
     if (v.afterDate) v.afterDate(io, night);
     io.write(nightFile, *v.parameters, {night.day, night.month, night.year});
 }

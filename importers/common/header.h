@@ -37,9 +37,15 @@ struct HeaderVariant {
     std::function<void(rec::Files&, Night&)> afterDate;
 };
 
+// A date that the night parameter record cannot hold (a month outside 1 to
+// 12, a year of more than five columns, a day that, rounded to the whole day
+// its field writes, is outside the days of its month): the reason is shown
+// on the screen and the answer is true.
+bool badDate(rec::Files& io, double day, int month, int year);
+
 // Asks for the night number, the observer, the comment and the date and
 // writes the night header into the night data file (title record 1 also on
-// the screen).
+// the screen).  A date that the header cannot hold is refused and asked again.
 void nightHeader(rec::Files& io, const HeaderVariant& v, Night& night);
 
 }  // namespace imp

@@ -16,23 +16,56 @@ int fittingDecimals(double v, int w, int d) {
     return -1;
 }
 
-RateRecord::RateRecord(std::string_view list) {
-    // The list ends in "Fw.d)": its width and decimals, and the text before d.
+namespace {
+
+// The text of the list before the decimals of its closing field Fw.d, and w and d.
+std::string closingField(std::string_view list, int& w, int& d) {
     std::size_t point = list.rfind('.');
     std::size_t f = list.rfind('F', point);
     if (point == std::string_view::npos || f == std::string_view::npos || list.back() != ')')
-        throw rec::FormatFault("no closing count-rate field in " + std::string(list));
-    w_ = std::atoi(std::string(list.substr(f + 1, point - f - 1)).c_str());
-    int d = std::atoi(std::string(list.substr(point + 1)).c_str());
-    std::string head(list.substr(0, point + 1));
+        throw rec::FormatFault("no closing fixed-point field in " + std::string(list));
+    w = std::atoi(std::string(list.substr(f + 1, point - f - 1)).c_str());
+    d = std::atoi(std::string(list.substr(point + 1)).c_str());
+    return std::string(list.substr(0, point + 1));
+}
+
+}  // namespace
+
+NarrowingList::NarrowingList(std::string_view list) {
+    int d = 0;
+    std::string head = closingField(list, w_, d);
     for (int k = 0; k <= d; ++k) byDecimals_.emplace_back(head + std::to_string(k) + ")");
 }
 
+const rec::Format* NarrowingList::fitting(double v) const {
+    int k = fittingDecimals(v, w_, static_cast<int>(byDecimals_.size()) - 1);
+    return k < 0 ? nullptr : &byDecimals_[static_cast<std::size_t>(k)];
+}
+
 bool RateRecord::write(rec::Files& io, int u, int p, int n, const Clock& c, double rate) const {
-    int k = fittingDecimals(rate, w_, static_cast<int>(byDecimals_.size()) - 1);
-    if (k < 0) return false;
-    io.write(u, byDecimals_[static_cast<std::size_t>(k)], {p, n, c.h, c.m, c.s, rate});
+    const rec::Format* f = list_.fitting(rate);
+    if (!f) return false;
+    io.write(u, *f, {p, n, c.h, c.m, c.s, rate});
     return true;
+}
+
+namespace {
+
+std::string withExponent(std::string_view list) {
+    int w = 0, d = 0;
+    std::string head = closingField(list, w, d);
+    std::size_t f = head.rfind('F');
+    if (w < 8) throw rec::FormatFault("no room for an exponent in " + std::string(list));
+    return head.substr(0, f) + "1PD" + std::to_string(w) + "." + std::to_string(w - 7) + ")";
+}
+
+}  // namespace
+
+ErrorLine::ErrorLine(std::string_view list) : list_(list), exponent_(withExponent(list)) {}
+
+void ErrorLine::write(rec::Files& io, int u, double v, rec::Items items) const {
+    const rec::Format* f = list_.fitting(v);
+    io.write(u, f ? *f : exponent_, items);
 }
 
 StarSkyRecord::StarSkyRecord(std::string_view list) {

@@ -18,21 +18,49 @@ namespace imp {
 // without asterisks; -1 when it does not fit even without decimals.
 int fittingDecimals(double v, int w, int d);
 
+// An edit-descriptor list whose last item is a field Fw.d, kept with 0 to d
+// decimals in that field: a value too wide for it is written with as many
+// fewer decimals as it takes to fit (a reader takes the decimal point as
+// written).
+class NarrowingList {
+public:
+    explicit NarrowingList(std::string_view list);
+    // The list with the most decimals with which v fits its last field;
+    // nullptr when v does not fit even without decimals.
+    const rec::Format* fitting(double v) const;
+
+private:
+    int w_ = 0;
+    std::vector<rec::Format> byDecimals_;  // the list with 0, 1, ..., d decimals
+};
+
 // An observation record of one passband, "(...,Fw.d)": passband, running
-// number, hours, minutes, seconds and, in its last field, the count rate.
-// A rate too wide for that field is written with as many fewer decimals as
-// it takes to fit; the reader takes the decimal point as written.
+// number, hours, minutes, seconds and, in its last field, the count rate,
+// with the decimals that fit.
 class RateRecord {
 public:
     // The record's edit-descriptor list, whose last item is the Fw.d field.
-    explicit RateRecord(std::string_view list);
+    explicit RateRecord(std::string_view list) : list_(list) {}
     // Writes the record; false (nothing written) when the rate does not fit
     // its field even without decimals.
     bool write(rec::Files& io, int u, int p, int n, const Clock& c, double rate) const;
 
 private:
-    int w_ = 0;
-    std::vector<rec::Format> byDecimals_;  // the list with 0, 1, ..., d decimals
+    NarrowingList list_;
+};
+
+// An error line whose last field Fw.d shows a value taken from the raw file:
+// the value is written with the decimals that fit, and with an exponent
+// when it does not fit even without decimals, so that the line shows it.
+class ErrorLine {
+public:
+    explicit ErrorLine(std::string_view list);
+    // Writes the line to file u; the items end with the value v.
+    void write(rec::Files& io, int u, double v, rec::Items items) const;
+
+private:
+    NarrowingList list_;
+    rec::Format exponent_;  // the list with 1PDw.(w - 7) in the last field
 };
 
 // An observation record of record layout 1 with four passbands, "(...,

@@ -105,8 +105,7 @@ void convert(rec::Files& io, Run& r) {
 void program(rec::Files& io) {
     Run r;
     imp::ask(io, "Creating KORTA type A data  Rel. 4  March 27, 1995");
-    imp::openFiles(io, "Input file of Danish 0.5-m data?");
-    imp::openConTable(io);
+    imp::openFiles(io, "Input file of Danish 0.5-m data?", imp::conTable);
     imp::showFirstLine(io);
     header(io);
     imp::readConTable(io, r.table);

@@ -57,6 +57,14 @@ const imp::RateRecord& record() {
     rec::stop(13);
 }
 
+// A fatal error at the day fraction f of a measurement, f shown whatever
+// the raw file gave.
+[[noreturn]] void fatalAt(rec::Files& io, const imp::ErrorLine& message, double f) {
+    message.write(io, imp::nightFile, f, {f});
+    message.write(io, imp::screen, f, {f});
+    rec::stop(13);
+}
+
 enum class Read { measurement, end, cut };
 
 // Reads the next measurement: the end of the raw file at its first line, or
@@ -75,13 +83,13 @@ void leftOut(rec::Files& io, const Measurement& m, const char* why, const char* 
 }
 
 int passband(rec::Files& io, const Measurement& m) {
-    static const rec::Format undefined("(' Error: Undifined filter at GJD= ',F8.5)");
+    static const imp::ErrorLine undefined("(' Error: Undifined filter at GJD= ',F8.5)");
     switch (m.filter.c[0]) {
         case 'y': return 1;
         case 'b': return 2;
         case 'u': return 3;
         case 'v': return 4;
-        default: fatal(io, undefined, {m.f});
+        default: fatalAt(io, undefined, m.f);
     }
 }
 
@@ -93,8 +101,8 @@ int runningNumber(rec::Files& io, const Run& r) {
 }
 
 [[noreturn]] void sequenceError(rec::Files& io, const Measurement& m) {
-    static const rec::Format sequence("(' Error in data sequence at GJD = ',F8.5)");
-    fatal(io, sequence, {m.f});
+    static const imp::ErrorLine sequence("(' Error in data sequence at GJD = ',F8.5)");
+    fatalAt(io, sequence, m.f);
 }
 
 // The count rate of a measurement; false (reported) when it has none.
@@ -179,12 +187,12 @@ void writeSequence(rec::Files& io, Run& r) {
 }
 
 void single(rec::Files& io, Run& r) {
-    static const rec::Format flag("(' ERROR: undifined star/sky parameter at GJD:',F8.5)");
+    static const imp::ErrorLine flag("(' ERROR: undifined star/sky parameter at GJD:',F8.5)");
     const Measurement& m = r.m;
     int p = passband(io, m);
     int n = -1;
     if (m.flag.c[0] == '*') n = runningNumber(io, r);
-    else if (m.flag.c[0] != 'B') fatal(io, flag, {m.f});
+    else if (m.flag.c[0] != 'B') fatalAt(io, flag, m.f);
     imp::Clock c;
     if (!imp::dayFractionTime(m.f, m.t, c)) {
         leftOut(io, m, " Error: time outside the record", ", left out");
@@ -213,13 +221,15 @@ void night(rec::Files& io, Run& r) {
     static const rec::Format title("('Night ',A6,' ESO 0.5-m uvby ',A8,1X)");
     static const rec::Format parameters("(F3.0,I3,I5,' 412')");
     static const rec::Format badMode("(' Error:',I2,'-unvalid mode specification (must be 0/1)')");
+    // A mode of more than two columns, shown whole.
+    static const rec::Format badModeWide("(' Error:',I6,'-unvalid mode specification (must be 0/1)')");
     imp::openFiles(io, " Input file of ESO 0.5-m data?");
     imp::showFirstLine(io);
     imp::Night answers;
     imp::nightHeader(io, {&title, false, imp::commentRound, "Date of the beginning of the night (day, month, year)?",
                           &parameters, {}, {}},
                      answers);
-    if (r.mode != 0 && r.mode != 1) fatal(io, badMode, {r.mode});
+    if (r.mode != 0 && r.mode != 1) fatal(io, rec::fitsInteger(r.mode, 2) ? badMode : badModeWide, {r.mode});
     if (r.mode == 0) {
         while (sequence(io, r)) writeSequence(io, r);
     } else {

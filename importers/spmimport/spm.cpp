@@ -67,10 +67,10 @@ bool next(rec::Files& io, Run& r) {
 
 void convert(rec::Files& io, Run& r) {
     static const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.3)");
-    static const rec::Format unexpected("(' Unexpected filter No.',I3,' at time ',3I2,'and deflection ',F10.4)");
+    static const imp::ErrorLine unexpected("(' Unexpected filter No.',I3,' at time ',3I2,'and deflection ',F10.4)");
     const Line& l = r.l;
     if (l.filter < 1 || l.filter > 3) {
-        io.write(imp::nightFile, unexpected, {l.filter, l.h, l.m, l.s, l.counts});
+        unexpected.write(io, imp::nightFile, l.counts, {l.filter, l.h, l.m, l.s, l.counts});
         return;
     }
     int p = 4 - l.filter;

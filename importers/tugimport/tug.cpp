@@ -59,13 +59,13 @@ void header(rec::Files& io, Run& r) {
 }
 
 // Reads "TUG.CON" in free layout; entries not given stay 0, more than its
-// capacity ends the run.
+// capacity ends the run, leaving no night.
 void readCodes(rec::Files& io, CodeTable& t) {
     static const rec::Format full("(' Error: TUG.CON holds more than',I4,' numbers')");
     int beyond = 0;
     if (io.readFreeOrEnd(imp::tableFile, {rec::Item::range(t.number.data(), CodeTable::capacity), beyond})) {
         io.write(imp::screen, full, {CodeTable::capacity});
-        rec::stop(13);
+        imp::stopWithoutNight(io);
     }
     io.close(imp::tableFile);
 }
@@ -138,8 +138,7 @@ void convert(rec::Files& io, Run& r) {
 void program(rec::Files& io) {
     Run r;
     imp::ask(io, "Creating KORTA type B data  Rel. 2.0  November 10, 1998");
-    imp::openFiles(io, "Input file of TUG data?");
-    io.openExisting(imp::tableFile, "TUG.CON");
+    imp::openFiles(io, "Input file of TUG data?", "TUG.CON");
     header(io, r);
     readCodes(io, r.table);
     while (next(io, r.l)) convert(io, r);

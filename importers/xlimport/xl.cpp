@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "contable.h"
+#include "header.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -31,13 +32,12 @@ const imp::RateRecord record("(I1,1X,I3,2I3,F9.5,F10.5)");
 
 void openFiles(rec::Files& io) {
     rec::Text<12> table = imp::askName(io, "Input file of the conversion table of objects?");
-    imp::openFiles(io, "Input file of Xing-Long data?");
-    io.openExisting(imp::tableFile, table.view());
+    imp::openFiles(io, "Input file of Xing-Long data?", table.view());
 }
 
 // The two title records from the first raw line, the night parameter record
-// from the date on the second; a date line of fewer than three values ends
-// the run.
+// from the date on the second; a date line of fewer than three values, or
+// with a date that the record cannot hold, ends the run without a night.
 void header(rec::Files& io) {
     static const rec::Format first("(10A8)");
     static const rec::Format titles("(5A8)");
@@ -52,8 +52,9 @@ void header(rec::Files& io) {
     int given = io.readFreeLine(imp::rawFile, {day, month, year});
     if (given < 3) {
         io.write(imp::screen, noDate, {io.line(imp::rawFile), given});
-        rec::stop(13);
+        imp::stopWithoutNight(io);
     }
+    if (imp::badDate(io, day, month, year)) imp::stopWithoutNight(io);
     io.write(imp::nightFile, parameters, {day, month, year});
 }
 
@@ -71,23 +72,24 @@ bool next(rec::Files& io, Measurement& m) {
 }
 
 // The running number of the first entry of the name; a name without one, or
-// whose number is 0, is fatal.
+// whose number is 0, is fatal.  Its message goes to the screen alone, so the
+// night begun is not kept.
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star ',A5,' is missing in conversion table')");
     int i = imp::entryOf(r.table, r.m.name);
     if (i > 0 && r.table.number(i) != 0) return r.table.number(i);
     io.write(imp::screen, missing, {r.m.name});
-    rec::stop(13);
+    imp::stopWithoutNight(io);
 }
 
 int passband(rec::Files& io, const Measurement& m) {
-    static const rec::Format incorrect("(' Error: Incorrect filter coded at time',F8.4)");
+    static const imp::ErrorLine incorrect("(' Error: Incorrect filter coded at time',F8.4)");
     switch (m.filter.c[0]) {
         case 'V': return 1;
         case 'B': return 2;
         case 'U': return 3;
         default:
-            io.write(imp::nightFile, incorrect, {m.time});
+            incorrect.write(io, imp::nightFile, m.time, {m.time});
             rec::stop(13);
     }
 }

@@ -128,6 +128,22 @@ TEST(Danimport, MissingObjectLineStopsKortaThere) {
 
 // TAB.CON holds 200 entries: all are read, the last one named too; one
 // more ends the run with a message after the night header.
+// A date that the night parameter record cannot hold is refused and asked
+// again: a day of 99.5 would have been written as asterisks.
+TEST(Danimport, DateThatTheHeaderCannotHoldAskedAgain) {
+    Dir dir("dan-date");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", raw({}));
+    auto r = dir.run(DANIMPORT, "raw\nnight\n3/95\nSterken\nphotometric\n99.5,3,1995\n27,3,1995\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header, {"    0"}));
+    const std::string asked = " Date of the beginning of night (day, month, year)?\n";
+    EXPECT_NE(r.console.find(asked + " Error: the day, rounded to a whole day, must be 1 to 31 in that month\n" + asked +
+                             "STOP 7\n"),
+              std::string::npos)
+        << r.console;
+}
+
 TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
     const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
     for (bool more : {false, true}) {
@@ -142,7 +158,8 @@ TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
             EXPECT_EQ(r.status, 13) << r.errors;
             EXPECT_NE(r.console.find(" Error: TAB.CON holds more than 200 objects\nSTOP 13\n"), std::string::npos)
                 << r.console;
-            EXPECT_EQ(dir.lines("night"), header);
+            // The night header was written before the table was read: no half night stays.
+            EXPECT_FALSE(dir.exists("night"));
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"),
@@ -196,7 +213,7 @@ TEST(Danimport, ExistingOutputAndMissingTableEndTheRunAtOpening) {
     EXPECT_NE(r.errors.find("TAB.CON"), std::string::npos) << r.errors;
     // The table is opened before the dialogue: nothing is asked or written.
     EXPECT_EQ(r.console.find("Night No."), std::string::npos) << r.console;
-    EXPECT_EQ(dir.lines("new"), Lines{});
+    EXPECT_FALSE(dir.exists("new"));  // opened after the table: never begun
 }
 
 }  // namespace

@@ -274,6 +274,19 @@ std::vector<Fatal> fatals() {
         {"a filter twice among the skies", 0, with(7, sky(".51335", 10, 'u', "4000")),
          {" Error in data sequence at GJD =  0.51335"}},
         {"mode 5", 5, group, {" Error: 5-unvalid mode specification (must be 0/1)"}},
+        // Values too wide for the fields of their lines are shown whole, never as asterisks.
+        {"mode -5", -5, group, {" Error:-5-unvalid mode specification (must be 0/1)"}},
+        {"mode 123", 123, group, {" Error:   123-unvalid mode specification (must be 0/1)"}},
+        {"mode -10", -10, group, {" Error:   -10-unvalid mode specification (must be 0/1)"}},
+        {"mode 32767", 32767, group, {" Error: 32767-unvalid mode specification (must be 0/1)"}},
+        {"a day fraction too wide for five decimals", 1, star("12345.", 10, "HD 12345", 'Y', "250000"),
+         {" Error: Undifined filter at GJD= 12345.00"}},
+        {"a day fraction too wide for any decimals", 1, star("9.E+20", 10, "HD 12345", 'Y', "250000"),
+         {" Error: Undifined filter at GJD=  9.0D+20"}},
+        {"a negative day fraction too wide", 0, with(3, sky("-9999.", 10, 'u', "60000")),
+         {" Error in data sequence at GJD = -9999.00"}},
+        {"a day fraction of 100.5", 1, measurement("100.5", 10, "HD 12345", 'S', 'y', "250000"),
+         {" ERROR: undifined star/sky parameter at GJD:100.5000"}},
     };
 }
 

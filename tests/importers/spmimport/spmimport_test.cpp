@@ -216,6 +216,36 @@ TEST(Spmimport, MeasurementsThatGiveNoRecord) {
     EXPECT_NE(k.run.errors.find("file night, line 5:"), std::string::npos) << k.run.errors;
 }
 
+// The deflection of an unexpected filter's line is shown with the decimals
+// that fit its field, with an exponent when none fit, never as asterisks.
+TEST(Spmimport, UnexpectedFilterLineShowsItsDeflectionWhole) {
+    Dir dir("spm-deflection");
+    M shown[] = {{3, 15, 58, 12, '*', 5, 10, "1234567."},
+                 {3, 16, 0, 12, '*', 5, 10, "-99999.999"},
+                 {3, 16, 2, 12, '*', 5, 10, "9999999999"},
+                 {3, 16, 4, 12, '*', 5, 10, "99999.9999"}};
+    dir.put("raw", {dash(shown[0]), dash(shown[1]), dash(shown[2]), dash(shown[3])});
+    auto r = dir.run(SPMIMPORT, "raw\nnight\n" + answers + "0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header(title), {" Unexpected filter No.  5 at time  31558and deflection 1234567.00",
+                                                       " Unexpected filter No.  5 at time  316 0and deflection -99999.999",
+                                                       " Unexpected filter No.  5 at time  316 2and deflection  1.000D+10",
+                                                       " Unexpected filter No.  5 at time  316 4and deflection 99999.9999",
+                                                       "    0"}));
+}
+
+// A date that the night parameter record cannot hold is refused and asked again.
+TEST(Spmimport, DateThatTheHeaderCannotHoldAskedAgain) {
+    Dir dir("spm-date");
+    dir.put("raw", {"c no measurements"});
+    auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 1000 1998\n5 3 1998\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header(title), {"    0"}));
+    const std::string asked = " Date of the beginning of night (day-month-year)?\n";
+    EXPECT_NE(r.console.find(asked + " Error: the month must be 1 to 12\n" + asked + " Another night?"), std::string::npos)
+        << r.console;
+}
+
 TEST(Spmimport, FilesAndUnreadableInput) {
     Dir dir("spm-files");
     dir.put("raw", raw3());

@@ -13,6 +13,7 @@
 
 namespace {
 
+using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
 
@@ -172,6 +173,74 @@ TEST(Tugimport, CodeWithoutRunningNumberEndsTheRun) {
     }
 }
 
+// A date that the night parameter record "(F3.0,I3,I5,...)" cannot hold, or
+// that no night can have, is refused with its reason and asked again; the
+// day counts as its field writes it, rounded to a whole day.
+TEST(Tugimport, DateThatTheHeaderCannotHoldAskedAgain) {
+    const std::string month = " Error: the month must be 1 to 12", year = " Error: the year must be -9999 to 99999";
+    auto day = [](int days) { return fmt(" Error: the day, rounded to a whole day, must be 1 to%3d in that month", days); };
+    const struct {
+        const char* answer;
+        std::string refused;
+    } cases[] = {
+        {"99.5 3 1998", day(31)},  // "100.", one column too wide
+        {"100 3 1998", day(31)},
+        {"-1 3 1998", day(31)},
+        {"0 3 1998", day(31)},
+        {"0.5 3 1998", day(31)},   // written "0."
+        {"32 1 1998", day(31)},
+        {"31.5 1 1998", day(31)},  // written "32."
+        {"31 4 1998", day(30)},
+        {"29 2 2015", day(28)},
+        {"30 2 2016", day(29)},
+        {"29 2 1900", day(28)},
+        {"5 1000 1998", month},
+        {"5 0 1998", month},
+        {"5 13 1998", month},
+        {"5 -3 1998", month},
+        {"5 3 100000", year},
+        {"5 3 -10000", year},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Dir dir("tug-date");
+        copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
+        auto r = dir.run(TUGIMPORT,
+                         "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n" + std::string(c.answer) + "\n5 3 1998\n10\n");
+        ASSERT_EQ(r.status, 7) << r.errors;
+        EXPECT_EQ(dir.lines("tug.dat"), testrun::split(fixture("expected.dat")));
+        const std::string asked = " Date of the beginning of night?\n";
+        EXPECT_NE(r.console.find(asked + c.refused + "\n" + asked + " Integration time in sec.?\n"), std::string::npos)
+            << r.console;
+    }
+    // Dates at the edges of their fields and months, written as the field
+    // writes them; korta reduces the night.
+    const struct {
+        const char* answer;
+        const char* record;
+    } edges[] = {
+        {"29 2 2016", "29.  2 2016 366"}, {"28.5 2 2015", "28.  2 2015 366"}, {"31.4 12 1998", "31. 12 1998 366"},
+        {"0.6 1 1999", " 1.  1 1999 366"}, {"1,1,1999", " 1.  1 1999 366"},
+    };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.answer);
+        Dir dir("tug-date-edge");
+        copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
+        auto r = dir.run(TUGIMPORT, "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n" + std::string(e.answer) + "\n10\n");
+        ASSERT_EQ(r.status, 7) << r.errors;
+        Lines expected = testrun::split(fixture("expected.dat"));
+        expected[2] = e.record;
+        EXPECT_EQ(dir.lines("tug.dat"), expected);
+        nightfiles::expectReduced(dir, "tug.ctl", "tug.lst");
+    }
+    // A year as wide as its field is written.
+    Dir dir("tug-date-year");
+    copy(dir, {"tug.raw", "TUG.CON"});
+    auto r = dir.run(TUGIMPORT, "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n5 3 99999\n10\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("tug.dat").at(2), " 5.  399999 366");
+}
+
 TEST(Tugimport, CodeTableOfFortyNumbersAndNoMore) {
     std::string forty;
     for (int i = 1; i <= 40; ++i) forty += std::to_string(i) + (i % 10 == 0 ? "\n" : ",");
@@ -184,7 +253,8 @@ TEST(Tugimport, CodeTableOfFortyNumbersAndNoMore) {
             EXPECT_EQ(r.status, 13) << r.errors;
             EXPECT_NE(r.console.find(" Error: TUG.CON holds more than  40 numbers\nSTOP 13\n"), std::string::npos)
                 << r.console;
-            EXPECT_EQ(dir.lines("night"), header);
+            // The night header was written before the table was read: no half night stays.
+            EXPECT_FALSE(dir.exists("night"));
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"), plus(header, {"1  10 21 30   5.0000    3.0000", "    0"}));
@@ -238,7 +308,7 @@ TEST(Tugimport, ExistingOutputAndMissingTableEndTheRunAtOpening) {
     r = dir.run(TUGIMPORT, "raw\nnew\n" + headerAnswers + "10\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("TUG.CON"), std::string::npos) << r.errors;
-    EXPECT_EQ(dir.lines("new"), Lines{});
+    EXPECT_FALSE(dir.exists("new"));  // opened after the table: never begun
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(Xlimport, MissingObjectOnTheScreenOnly) {
         dir.put("raw", raw({measurement("HR12", 'V', 10, "20.7525", "100.0"), measurement(name, 'V', 10, "20.7550", "100.0")}));
         auto r = dir.run(XLIMPORT, answers);
         EXPECT_EQ(r.status, 13) << r.errors;
-        EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 20 45  9.00000  10.00000"}));
+        // The night data file would not show why it ends: it is not kept.
+        EXPECT_FALSE(dir.exists("night"));
         EXPECT_NE(r.console.find(fmt(" Error: Star  %s is missing in conversion table\nSTOP 13\n", name)),
                   std::string::npos)
             << r.console;
@@ -115,13 +116,48 @@ TEST(Xlimport, IncorrectFilterLineStopsKortaThere) {
     EXPECT_NE(k.errors.find("file xl.dat, line 5:"), std::string::npos) << k.errors;
 }
 
-// A date line of fewer than three values is reported and ends the run
-// before the first measurement is read.
-TEST(Xlimport, ShortDateLineEndsTheRun) {
+// The time of an incorrect filter's line is shown with the decimals that fit
+// its field, with an exponent when none fit, never as asterisks.
+TEST(Xlimport, IncorrectFilterLineShowsItsTimeWhole) {
+    const struct {
+        const char* time;
+        const char* line;
+    } cases[] = {
+        {"12345.678", " Error: Incorrect filter coded at time12345.68"},
+        {"-99.99999", " Error: Incorrect filter coded at time-100.000"},
+        {"999999999", " Error: Incorrect filter coded at time100000.0"},
+        {"99999999.", " Error: Incorrect filter coded at time 1.0D+08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        Dir dir("xl-filter-time");
+        dir.put("con", table);
+        dir.put("raw", raw({measurement("HR12", 'X', 10, c.time, "100.0")}));
+        auto r = dir.run(XLIMPORT, answers);
+        EXPECT_EQ(r.status, 13) << r.errors;
+        EXPECT_EQ(dir.lines("night"), plus(header, {c.line}));
+    }
+}
+
+// A date line of fewer than three values, or with a date that the night
+// parameter record "(F3.0,I3,I5,...)" cannot hold or that no night can have,
+// is reported and ends the run before the first measurement is read,
+// leaving no night.
+TEST(Xlimport, ShortOrImpossibleDateLineEndsTheRun) {
+    auto fewer = [](int given) {
+        return fmt(" Error: line  2 of the raw file holds%2d of the three values of the date (day, month, year)", given);
+    };
+    const std::string month = " Error: the month must be 1 to 12", year = " Error: the year must be -9999 to 99999";
+    auto day = [](int days) { return fmt(" Error: the day, rounded to a whole day, must be 1 to%3d in that month", days); };
     const struct {
         const char* date;
-        int given;
-    } cases[] = {{"12 3", 2}, {"12", 1}, {"", 0}};
+        std::string refused;
+    } cases[] = {
+        {"12 3", fewer(2)},       {"12", fewer(1)},       {"", fewer(0)},
+        {"99.5 3 1994", day(31)}, {"0 3 1994", day(31)},  {"31 4 1994", day(30)},
+        {"29 2 1994", day(28)},   {"31.5,1,1994", day(31)}, {"12 1000 1994", month},
+        {"12 0 1994", month},     {"12 3 100000", year},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
         Dir dir("xl-date");
@@ -129,13 +165,16 @@ TEST(Xlimport, ShortDateLineEndsTheRun) {
         dir.put("raw", {title, c.date, measurement("HR12", 'V', 10, "20.7525", "100.0")});
         auto r = dir.run(XLIMPORT, answers);
         EXPECT_EQ(r.status, 13) << r.errors;
-        EXPECT_EQ(dir.lines("night"), Lines(header.begin(), header.begin() + 2));
-        EXPECT_NE(r.console.find(fmt(" Error: line  2 of the raw file holds%2d of the three values of the date (day, "
-                                     "month, year)\nSTOP 13\n",
-                                     c.given)),
-                  std::string::npos)
-            << r.console;
+        EXPECT_FALSE(dir.exists("night"));
+        EXPECT_NE(r.console.find(c.refused + "\nSTOP 13\n"), std::string::npos) << r.console;
     }
+    // The last day of February in a leap year, its fraction not written.
+    Dir dir("xl-edge-date");
+    dir.put("con", table);
+    dir.put("raw", {title, "29.4 2 1996", measurement("HR12", 'V', 10, "20.7525", "100.0")});
+    auto r = dir.run(XLIMPORT, answers);
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night").at(2), "29.  2 1996 308");
 }
 
 TEST(Xlimport, TableOfHundredObjectsAndNoMore) {
@@ -151,6 +190,7 @@ TEST(Xlimport, TableOfHundredObjectsAndNoMore) {
             EXPECT_NE(r.console.find(" Error: the conversion table holds more than 100 objects\nSTOP 13\n"),
                       std::string::npos)
                 << r.console;
+            EXPECT_FALSE(dir.exists("night"));  // its header was written before the table was read
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"), plus(header, {"1 100 20 45  9.00000  10.00000", "    0"}));
@@ -189,14 +229,21 @@ TEST(Xlimport, BadInputEndsWithADiagnostic) {
 TEST(Xlimport, MissingFilesAndAnExistingOutputEndTheRunAtOpening) {
     Dir dir("xl-open");
     dir.put("raw", raw({}));
+    // A missing table: no output file is begun.
+    auto r = dir.run(XLIMPORT, "con\nraw\nnew\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("file con:"), std::string::npos) << r.errors;
+    EXPECT_FALSE(dir.exists("new"));
+    dir.put("con", table);
     dir.put("night", {"an older night"});
-    auto r = dir.run(XLIMPORT, answers);
+    r = dir.run(XLIMPORT, answers);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
     EXPECT_EQ(dir.lines("night"), Lines{"an older night"});
-    r = dir.run(XLIMPORT, "con\nraw\nnew\n");
+    r = dir.run(XLIMPORT, "con\nnoraw\nnew\n");  // a missing raw file
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("con"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("file noraw:"), std::string::npos) << r.errors;
+    EXPECT_FALSE(dir.exists("new"));
     r = dir.run(XLIMPORT, "con\n");  // the answers end before the raw file is named
     EXPECT_EQ(r.status, 2);
 }
