@@ -1,5 +1,6 @@
 #include "observations.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "console.h"
@@ -7,6 +8,8 @@
 namespace imp {
 
 int fittingDecimals(double v, int w, int d) {
+    // An infinity or NaN is written in words, which no reader takes for a number.
+    if (!std::isfinite(v)) return -1;
     std::string field;
     for (int k = d; k >= 0; --k) {
         field.clear();

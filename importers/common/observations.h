@@ -15,7 +15,8 @@
 namespace imp {
 
 // The most decimals, at most d, with which v fits a field of w columns
-// without asterisks; -1 when it does not fit even without decimals.
+// without asterisks; -1 when it does not fit even without decimals, or is
+// not a finite number.
 int fittingDecimals(double v, int w, int d);
 
 // An edit-descriptor list whose last item is a field Fw.d, kept with 0 to d

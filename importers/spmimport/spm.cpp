@@ -1,7 +1,5 @@
 #include "spm.h"
 
-#include <cstdlib>
-
 #include "console.h"
 #include "deadtime.h"
 #include "header.h"
@@ -37,7 +35,7 @@ const tab::Vec<double, 3> skyFactor{{0.06984, 0.06862, 0.06422}};
 void voltage(rec::Files& io, Run& r, imp::Night& night) {
     static const rec::Format tooLong("(' The high voltage has at most 4 digits')");
     int vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
-    while (std::abs(vn) > 9999) {
+    while (vn > 9999 || vn < -9999) {
         io.write(imp::screen, tooLong, {});
         vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
     }

@@ -85,6 +85,9 @@ TEST(FittingDecimals, FewerDecimalsUntilTheValueFits) {
         {-9999.4, 5, 1, -1},
         {1234.5678, 10, 3, 3},
         {1234567.891, 10, 3, 2},  // "1234567.89"
+        {1.0 / 0.0, 10, 1, -1},   // not "  Infinity"
+        {-1.0 / 0.0, 10, 1, -1},
+        {0.0 / 0.0, 10, 1, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(imp::fittingDecimals(c.v, c.w, c.d), c.fit) << c.v;
 }

@@ -171,6 +171,23 @@ TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
     EXPECT_EQ(console[12], " Creating KORTA type B data  Rel. 3  June 8, 2002");
 }
 
+// Voltages beyond four digits are asked again, the most negative integer
+// among them; -9999 is written as 9999.
+TEST(Spmimport, VoltageOfMoreThanFourDigitsAskedAgain) {
+    Dir dir("spm-voltage-wide");
+    dir.put("raw", {"c no measurements"});
+    auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-2147483648\n10000\n-10000\n-9999\n1.0E-06\nphotometric\n"
+                                "5 3 1998\n0\n");
+    ASSERT_EQ(r.status, 7) << r.errors;
+    EXPECT_EQ(dir.lines("night"), plus(header("Night 5/98   SPM 0.84-m UBV PEREZ    VN 9999V"), {"    0"}));
+    const std::string asked = " High voltage in volts? (integer up to 4 digits)\n",
+                      refused = " The high voltage has at most 4 digits\n";
+    EXPECT_NE(r.console.find(asked + refused + asked + refused + asked + refused + asked +
+                             " Enter a new value of dead-time coef. for 1 sec.\n"),
+              std::string::npos)
+        << r.console;
+}
+
 TEST(Spmimport, RateBeyondTheDeadTimeCorrectionIsLeftOut) {
     // With 1e-3 s no true rate gives more than 1/(e 1e-3) = 368 counts per
     // second: 1234.5 is left out; 100 becomes 111.8326, times 0.06862.
