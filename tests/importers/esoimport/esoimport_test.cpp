@@ -339,6 +339,22 @@ TEST(Esoimport, TableOfMoreThanTwoHundredEntriesStops) {
     EXPECT_EQ(dir.lines("night").back(), " Error: Star HD 12345 is missing in table of objects");
 }
 
+// A run that ends on an unreadable count in its second night keeps the
+// first night, complete, and leaves nothing of the second.
+TEST(Esoimport, RunEndedInItsSecondNightKeepsTheFirst) {
+    Dir dir("eso-second-night");
+    dir.put("TAB.CON", tabCon);
+    dir.put("raw", sequences);
+    Lines bad = sequences;
+    bad[4] = "    y     12x45678";
+    dir.put("bad", bad);
+    auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight1\n" + headerAnswers + "y\nbad\nnight2\n" + headerAnswers + "n\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("file bad, line 5"), std::string::npos) << r.errors;
+    EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
+    EXPECT_FALSE(dir.exists("night2"));
+}
+
 TEST(Esoimport, FilesAndUnreadableInput) {
     Dir dir("eso-files");
     dir.put("TAB.CON", tabCon);

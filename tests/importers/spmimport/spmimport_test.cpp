@@ -263,6 +263,20 @@ TEST(Spmimport, DateThatTheHeaderCannotHoldAskedAgain) {
         << r.console;
 }
 
+// A run that ends on an unreadable count in its second night keeps the
+// first night, complete, and leaves nothing of the second.
+TEST(Spmimport, RunEndedInItsSecondNightKeepsTheFirst) {
+    Dir dir("spm-second-night");
+    dir.put("raw", {"c no measurements"});
+    M unreadable = {3, 15, 58, 12, '*', 1, 10, "12x45."};
+    dir.put("bad", {dash(night[0]), dash(unreadable)});
+    auto r = dir.run(SPMIMPORT, "raw\nnight1\n" + answers + "1\nbad\nnight2\n" + answers + "0\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("file bad, line 2"), std::string::npos) << r.errors;
+    EXPECT_EQ(dir.lines("night1"), plus(header(title), {"    0"}));
+    EXPECT_FALSE(dir.exists("night2"));
+}
+
 TEST(Spmimport, FilesAndUnreadableInput) {
     Dir dir("spm-files");
     dir.put("raw", raw3());
