@@ -14,10 +14,10 @@
 namespace {
 
 using namespace copytest;
+using nirvotest::blanks;
 using nirvotest::consoleOf;
 using testrun::Dir;
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 Lines viewing(const std::string& archive) {
     return {"", "     Viewing content of archive " + pad(archive, 12) + "...."};

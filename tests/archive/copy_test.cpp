@@ -13,11 +13,11 @@
 namespace {
 
 using namespace copytest;
+using nirvotest::blanks;
 using nirvotest::consoleOf;
 using nirvotest::trimmed;
 using testrun::Dir;
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 const std::string& R(int k) { return sky[static_cast<std::size_t>(k - 1)]; }
 const std::string& U(int k) { return skyUnsorted[static_cast<std::size_t>(k - 1)]; }

@@ -39,6 +39,7 @@ inline std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
+inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
 inline std::string pad(const std::string& s, std::size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
 
 inline const std::string banner = " NIRVO rel. 9.2     April 26, 2016";

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,19 +15,14 @@
 namespace {
 
 using namespace copytest;
+using nirvotest::blanks;
 using nirvotest::consoleOf;
+using nirvotest::fileText;
 using nirvotest::trimmed;
 using testrun::Dir;
 
 const std::string example = std::string(EXAMPLES) + "/ubv/";
 
-std::string fileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    EXPECT_TRUE(f.good()) << path;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 Lines fileLines(const std::string& path) { return testrun::split(fileText(path)); }
 void copyIn(const Dir& dir, const std::string& name) { dir.putText(name, fileText(example + name)); }
 
@@ -50,7 +43,6 @@ Lines selectedRecords() {
     return kept;
 }
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 // Summary and star index records of the copy: 140 records of 15 stars.
 const Lines copyIndex = {
