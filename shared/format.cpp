@@ -200,99 +200,197 @@ namespace {
 // Significant digits a D or G field can show.
 constexpr int maxDigits = 100;
 
-void stars(std::string& out, int w) {
-    if (w > 0) out.append(static_cast<std::size_t>(w), '*');
-}
+void stars(char* p, int w) { std::memset(p, '*', static_cast<std::size_t>(w)); }
 
-void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
-    if (w <= 0) return;
-    if (n > static_cast<std::size_t>(w)) return stars(out, w);
-    out.append(w - n, ' ');
-    out.append(s, n);
+// The n characters s right-justified in the w blank columns at p; asterisks
+// when they do not fit.
+void rightJustify(char* p, int w, const char* s, std::size_t n) {
+    if (n > static_cast<std::size_t>(w)) return stars(p, w);
+    std::memcpy(p + (w - n), s, n);
 }
 
 // Infinities and NaNs are written in words, as far as the field allows.
-void putNonFinite(std::string& out, int w, double v) {
-    if (std::isnan(v)) return rightJustify(out, w, "NaN", 3);
+void putNonFinite(char* p, int w, double v) {
+    if (std::isnan(v)) return rightJustify(p, w, "NaN", 3);
     const char* s = v < 0 ? (w >= 9 ? "-Infinity" : "-Inf") : (w >= 8 ? "Infinity" : "Inf");
-    rightJustify(out, w, s, std::strlen(s));
+    rightJustify(p, w, s, std::strlen(s));
 }
 
-// F field of width w with d decimals (at most 5) for |v| below 10^13, written
-// straight into the line: |v| 10^d rounded to an integer exactly, in integer
-// arithmetic on the binary value, a tie to even (as to_chars and printf round).
-// False, with nothing written, for the other values.
-bool putFixedExact(std::string& out, int w, int d, double v) {
-    static constexpr std::uint64_t ten[] = {1, 10, 100, 1000, 10000, 100000};
-    double a = std::fabs(v);
-    if (w <= 0 || d < 0 || d > 5 || !(a < 1e13)) return false;
-    // a = m / 2^sh exactly, so a 10^d = m 10^d / 2^sh with m 10^d below 2^70.
+// The decimal digits of 00 to 99 in pairs.
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr std::uint64_t ten[] = {1,          10,          100,          1000,          10000,
+                                 100000,     1000000,     10000000,     100000000,     1000000000,
+                                 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+
+// Number of decimal digits of v (at least one; v below 10^14).
+int digitCount(std::uint64_t v) {
+    int n = 1;
+    while (n < 14 && v >= ten[n]) ++n;
+    return n;
+}
+
+// Writes the digits of v leftwards, ending before end; returns the first.
+char* digitsBefore(char* end, std::uint64_t v) {
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * v, 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+// Writes exactly k digits of v (v below 10^k) leftwards, ending before end.
+char* placesBefore(char* end, std::uint32_t v, int k) {
+    for (; k >= 2; k -= 2) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (k == 1) *--end = static_cast<char>('0' + v);
+    return end;
+}
+
+// |v| 10^d rounded to an integer exactly, for |v| below 10^13 and d at most
+// 5: in integer arithmetic on the binary value, a tie to even (as to_chars
+// and printf round).
+std::uint64_t scaledRounded(double a, int d) {
+    // a = m / 2^sh exactly, so a 10^d = m 10^d / 2^sh with m 10^d below 2^70;
+    // sh is at least 9 for a below 10^13.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
     int biased = static_cast<int>(bits >> 52);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased != 0) m |= std::uint64_t{1} << 52;
     int sh = biased != 0 ? 1075 - biased : 1074;
-    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[d];
-    std::uint64_t q = 0;
-    if (sh < 120) {
-        auto whole = scaled >> sh;
-        unsigned __int128 rest = scaled - (whole << sh);
-        unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
-        q = static_cast<std::uint64_t>(whole);
+    if (d <= 4) {
+        // a 10^d = m 5^d / 2^(sh - d), with m 5^d below 2^63: a shift by
+        // more than 63 leaves less than half, which rounds to 0.
+        static constexpr std::uint64_t five[] = {1, 5, 25, 125, 625};
+        int s = sh - d;
+        if (s > 63) return 0;
+        std::uint64_t scaled = m * five[d];
+        std::uint64_t q = scaled >> s;
+        std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
+        std::uint64_t half = std::uint64_t{1} << (s - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        return q;
     }
+    if (sh >= 120) return 0;
+    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[d];
+    auto whole = scaled >> sh;
+    unsigned __int128 rest = scaled - (whole << sh);
+    unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+    auto q = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    return q;
+}
+
+// The whole and the decimal part of q = whole 10^d + part.
+void splitScaled(std::uint64_t q, int d, std::uint64_t& whole, std::uint32_t& part) {
+    switch (d) {  // constant divisors
+        case 0: whole = q; break;
+        case 1: whole = q / 10; break;
+        case 2: whole = q / 100; break;
+        case 3: whole = q / 1000; break;
+        case 4: whole = q / 10000; break;
+        default: whole = q / 100000; break;
+    }
+    part = static_cast<std::uint32_t>(q - whole * ten[d]);
+}
+
+// F field of width w with d decimals (at most 5) for |v| below 10^13, written
+// straight into its columns, its length known before its digits.  False,
+// with nothing written, for the other values.
+bool putFixedExact(char* p, int w, int d, double v) {
+    double a = std::fabs(v);
+    if (d < 0 || d > 5 || !(a < 1e13)) return false;
+    std::uint64_t whole = 0;
+    std::uint32_t part = 0;
+    splitScaled(scaledRounded(a, d), d, whole, part);
     // Its length: sign, integer digits (at least one), point, decimals.  The
     // zero before the point is left out when the field has no room for it,
     // unless it is the only digit.
     bool negative = std::signbit(v);
-    std::size_t digits = 1;
-    for (std::uint64_t above = ten[d] * 10; q >= above && digits < 14; above *= 10) ++digits;
-    std::size_t n = (negative ? 1 : 0) + digits + 1 + static_cast<std::size_t>(d);
+    std::size_t n = (negative ? 1 : 0) + static_cast<std::size_t>(digitCount(whole)) + 1 + static_cast<std::size_t>(d);
     std::size_t width = static_cast<std::size_t>(w);
     bool integerPart = true;
-    if (n > width && d > 0 && q < ten[d]) {
+    if (n > width && d > 0 && whole == 0) {
         integerPart = false;
         --n;
     }
     if (n > width) {
-        stars(out, w);
+        stars(p, w);
         return true;
     }
-    std::size_t at = out.size();
-    out.resize(at + width, ' ');
-    char* p = out.data() + at + width;
-    if (d == 0) *--p = '.';
-    for (int j = 0; j < d; ++j, q /= 10) *--p = static_cast<char>('0' + q % 10);
-    if (d > 0) *--p = '.';
-    if (integerPart) {
-        do {
-            *--p = static_cast<char>('0' + q % 10);
-            q /= 10;
-        } while (q != 0);
+    char* s = p + width;
+    if (d == 0) {
+        *--s = '.';
+    } else {
+        s = placesBefore(s, part, d);
+        *--s = '.';
     }
-    if (negative) *--p = '-';
+    if (integerPart) s = digitsBefore(s, whole);
+    if (negative) *--s = '-';
     return true;
+}
+
+// Room for w blank columns at the end of out, to be filled by a conversion.
+char* columns(std::string& out, int w) {
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(w), ' ');
+    return out.data() + at;
+}
+
+void stars(std::string& out, int w) {
+    if (w > 0) stars(columns(out, w), w);
+}
+
+void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
+    if (w > 0) rightJustify(columns(out, w), w, s, n);
+}
+
+void putNonFinite(std::string& out, int w, double v) {
+    if (w > 0) putNonFinite(columns(out, w), w, v);
 }
 
 }  // namespace
 
-void putInt(std::string& out, int w, std::int64_t v) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    rightJustify(out, w, buf, static_cast<std::size_t>(r.ptr - buf));
+void putInt(char* p, int w, std::int64_t v) {
+    if (w <= 0) return;
+    bool negative = v < 0;
+    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (u >= ten[13]) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return rightJustify(p, w, buf, static_cast<std::size_t>(r.ptr - buf));
+    }
+    std::size_t n = static_cast<std::size_t>(digitCount(u)) + (negative ? 1 : 0);
+    if (n > static_cast<std::size_t>(w)) return stars(p, w);
+    char* s = digitsBefore(p + w, u);
+    if (negative) *--s = '-';
 }
 
-void putFixed(std::string& out, int w, int d, double v, int scale) {
-    if (!std::isfinite(v)) return putNonFinite(out, w, v);
+void putFixed(char* p, int w, int d, double v, int scale) {
+    if (w <= 0) return;
+    if (!std::isfinite(v)) return putNonFinite(p, w, v);
     if (scale != 0 && v != 0) v *= std::pow(10.0, scale);
     // A value that the scale factor carries beyond the range of a double
     // has more digits than any field holds.
-    if (!std::isfinite(v)) return stars(out, w);
-    if (putFixedExact(out, w, d, v)) return;
+    if (!std::isfinite(v)) return stars(p, w);
+    if (putFixedExact(p, w, d, v)) return;
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
-    if (r.ec != std::errc()) return stars(out, w);
+    if (r.ec != std::errc()) return stars(p, w);
     std::size_t n = static_cast<std::size_t>(r.ptr - buf);
     if (d == 0) buf[n++] = '.';
     // The zero before the point is left out when the field has no room for
@@ -304,7 +402,15 @@ void putFixed(std::string& out, int w, int d, double v, int scale) {
             --n;
         }
     }
-    rightJustify(out, w, buf, n);
+    rightJustify(p, w, buf, n);
+}
+
+void putInt(std::string& out, int w, std::int64_t v) {
+    if (w > 0) putInt(columns(out, w), w, v);
+}
+
+void putFixed(std::string& out, int w, int d, double v, int scale) {
+    if (w > 0) putFixed(columns(out, w), w, d, v, scale);
 }
 
 namespace {

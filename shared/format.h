@@ -127,6 +127,9 @@ bool fitsFixed(double v, int w, int d);
 // Field conversions (exposed for the free layout and for tests).
 void putInt(std::string& out, int w, std::int64_t v);
 void putFixed(std::string& out, int w, int d, double v, int scale);
+// The same two into the w columns at p, which hold blanks.
+void putInt(char* p, int w, std::int64_t v);
+void putFixed(char* p, int w, int d, double v, int scale);
 void putExp(std::string& out, int w, int d, double v, int scale, char letter);
 void putGeneral(std::string& out, int w, int d, double v, int scale);
 std::int64_t getInt(std::string_view field);

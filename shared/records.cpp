@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "table.h"
 
@@ -35,6 +37,9 @@ struct Files::Unit {
     bool replay = false;  // the next read takes the buffered line
     char* gl = nullptr;   // line buffer of getline
     std::size_t glcap = 0;
+    // The stream's buffer for a file that may be written: few large writes
+    // cost the system far less than many of the default size.
+    std::unique_ptr<char[]> buffer;
     ~Unit() {
         if (fp && !console) std::fclose(fp);
         std::free(gl);
@@ -48,7 +53,7 @@ Files::Files(int argc, char** argv, std::FILE* in, std::FILE* out)
     con_->name = "console";
     u_[5] = con_;
     u_[6] = con_;
-    work_.reserve(256);
+    work_.resize(256, ' ');
 }
 
 Files::~Files() {
@@ -92,6 +97,11 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
         throw Failure("file " + shown + ": " + what + ": " + why);
     }
     f->readOnly = mode[0] == 'r' && mode[1] != '+';
+    if (!f->readOnly) {
+        constexpr std::size_t size = 1 << 16;
+        f->buffer = std::make_unique<char[]>(size);
+        std::setvbuf(f->fp, f->buffer.get(), _IOFBF, size);
+    }
     struct stat st {};
     if (fstat(fileno(f->fp), &st) == 0) {
         f->size = static_cast<long>(st.st_size);
@@ -223,7 +233,7 @@ bool Files::getLine(Unit& f, std::string_view& line) {
     return true;
 }
 
-void Files::putLine(Unit& f, std::string_view line) {
+void Files::putLine(Unit& f, std::string_view line) {  // line with its line end
     if (f.readOnly) fail(f, "file opened for reading cannot be written");
     if (!f.console) {
         f.replay = false;
@@ -248,10 +258,9 @@ void Files::putLine(Unit& f, std::string_view line) {
         f.atEnd = false;
     }
     std::FILE* fp = f.console ? out_ : f.fp;
-    if (std::fwrite(line.data(), 1, line.size(), fp) != line.size() || std::fputc('\n', fp) == EOF)
-        fail(f, "write error");
+    if (std::fwrite(line.data(), 1, line.size(), fp) != line.size()) fail(f, "write error");
     if (!f.console) {
-        f.pos += static_cast<long>(line.size()) + 1;
+        f.pos += static_cast<long>(line.size());
         f.size = f.pos;
         ++f.line;
     }
@@ -288,6 +297,39 @@ private:
     }
 };
 
+// The line being written, in blank storage that only grows: fields are
+// placed at their columns, the columns skipped before them stay blank.
+class Line {
+public:
+    explicit Line(std::string& store) : s_(store) {}
+    // The storage is left blank, also after a line that failed.
+    ~Line() { clear(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    // The w blank columns from column col on, to be filled by the caller.
+    char* field(std::size_t col, std::size_t w) {
+        std::size_t end = col + w;
+        if (end >= s_.size()) grow(end);
+        n_ = end;
+        return s_.data() + col;
+    }
+    std::size_t size() const { return n_; }
+    // The line with its line end, valid until the next clear.
+    std::string_view ended() {
+        s_[n_] = '\n';
+        return {s_.data(), n_ + 1};
+    }
+    void clear() {
+        std::memset(s_.data(), ' ', n_ + 1);
+        n_ = 0;
+    }
+
+private:
+    std::string& s_;
+    std::size_t n_ = 0;
+    [[gnu::noinline]] void grow(std::size_t end) { s_.resize(std::max(end + 1, 2 * s_.size()), ' '); }
+};
+
 template <typename T>
 T* element(const Item& it, int k) {
     return static_cast<T*>(it.base()) + k;
@@ -306,52 +348,70 @@ void storeInt(const Item& it, int k, std::int64_t v) {
     }
 }
 
-void putField(std::string& out, const Format::Desc& d, const Item& it, int k, int scale) {
+std::string exponentField(const Format::Desc& d, double v, int scale) {
+    std::string s;
+    putExp(s, d.w, d.d, v, scale, 'D');
+    return s;
+}
+
+std::string generalField(const Format::Desc& d, double v, int scale) {
+    std::string s;
+    putGeneral(s, d.w, d.d, v, scale);
+    return s;
+}
+
+std::size_t putText(Line& out, std::size_t col, std::string_view s) {
+    std::memcpy(out.field(col, s.size()), s.data(), s.size());
+    return col + s.size();
+}
+
+// Places the field at column col of the line; returns the column after it.
+std::size_t putField(Line& out, std::size_t col, const Format::Desc& d, const Item& it, int k, int scale) {
     using Op = Format::Op;
-    if (it.kind() == Kind::Chars) {
-        if (d.op != Op::A) throw FormatFault("text item for a numeric field");
-        const char* p = static_cast<const char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
-        int n = it.len();
-        int w = d.w == 0 ? n : d.w;
-        if (w >= n) {
-            out.append(static_cast<std::size_t>(w - n), ' ');
-            out.append(p, static_cast<std::size_t>(n));
-        } else {
-            out.append(p, static_cast<std::size_t>(w));
+    std::size_t w = static_cast<std::size_t>(d.w);
+    // By value an item holds a 64-bit integer or a double.
+    switch (it.kind()) {
+        case Kind::F64:
+        case Kind::F32: {
+            double v = it.kind() == Kind::F32 ? *element<float>(it, k)
+                       : it.inlined()         ? it.dvalue()
+                                              : *element<double>(it, k);
+            if (d.op == Op::F) {
+                putFixed(out.field(col, w), d.w, d.d, v, scale);
+                return col + w;
+            }
+            if (d.op == Op::D) return putText(out, col, exponentField(d, v, scale));
+            if (d.op == Op::G) return putText(out, col, generalField(d, v, scale));
+            if (d.op == Op::I) throw FormatFault("real item for an I field");
+            throw FormatFault("text field for a number");
         }
-        return;
-    }
-    bool integer = it.kind() == Kind::I16 || it.kind() == Kind::I32 || it.kind() == Kind::I64;
-    std::int64_t iv = 0;
-    double dv = 0;
-    if (it.inlined()) {
-        iv = it.ivalue();
-        dv = it.dvalue();
-    } else {
-        switch (it.kind()) {
-            case Kind::I16: iv = *element<std::int16_t>(it, k); break;
-            case Kind::I32: iv = *element<int>(it, k); break;
-            case Kind::I64: iv = *element<std::int64_t>(it, k); break;
-            case Kind::F32: dv = *element<float>(it, k); break;
-            case Kind::F64: dv = *element<double>(it, k); break;
-            case Kind::Chars: break;
+        case Kind::I16:
+        case Kind::I32:
+        case Kind::I64: {
+            std::int64_t v = it.kind() == Kind::I32 ? *element<int>(it, k)
+                             : it.kind() == Kind::I16 ? *element<std::int16_t>(it, k)
+                             : it.inlined()           ? it.ivalue()
+                                                      : *element<std::int64_t>(it, k);
+            if (d.op == Op::I || d.op == Op::G) {
+                putInt(out.field(col, w), d.w, v);
+                return col + w;
+            }
+            if (d.op == Op::F) throw FormatFault("integer item for an F field");
+            if (d.op == Op::D) throw FormatFault("integer item for a D field");
+            throw FormatFault("text field for a number");
         }
+        case Kind::Chars: break;
     }
-    switch (d.op) {
-        case Op::I:
-            if (!integer) throw FormatFault("real item for an I field");
-            return putInt(out, d.w, iv);
-        case Op::F:
-            if (integer) throw FormatFault("integer item for an F field");
-            return putFixed(out, d.w, d.d, dv, scale);
-        case Op::D:
-            if (integer) throw FormatFault("integer item for a D field");
-            return putExp(out, d.w, d.d, dv, scale, 'D');
-        case Op::G:
-            if (integer) return putInt(out, d.w, iv);
-            return putGeneral(out, d.w, d.d, dv, scale);
-        default: throw FormatFault("text field for a number");
-    }
+    if (d.op != Op::A) throw FormatFault("text item for a numeric field");
+    const char* p = static_cast<const char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
+    std::size_t n = static_cast<std::size_t>(it.len());
+    if (d.w == 0) w = n;
+    char* to = out.field(col, w);
+    if (w >= n)
+        std::memcpy(to + (w - n), p, n);
+    else
+        std::memcpy(to, p, w);
+    return col + w;
 }
 
 void getField(std::string_view line, std::size_t col, const Format::Desc& d, const Item& it, int k,
@@ -448,38 +508,23 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
 void Files::write(int u, const Format& fmt, Items items) {
     Unit& f = unit(u, true);
     Cursor cur(items.begin(), items.end());
-    std::string& out = work_;
-    out.clear();
+    Line out(work_);
     std::size_t col = 0;
-    auto pad = [&] {
-        if (out.size() < col) out.resize(col, ' ');
+    auto end = [&] {
+        putLine(f, out.ended());
+        out.clear();
+        col = 0;
+        return true;
     };
     walk(
-        fmt, cur,
-        [&](const Format::Desc& d, int scale) {
-            pad();
-            putField(out, d, cur.item(), cur.index(), scale);
-            col = out.size();
-        },
-        [&](int n) { col += static_cast<std::size_t>(n); },
-        [&] {
-            putLine(f, out);
-            out.clear();
-            col = 0;
-            return true;
-        },
+        fmt, cur, [&](const Format::Desc& d, int scale) { col = putField(out, col, d, cur.item(), cur.index(), scale); },
+        [&](int n) { col += static_cast<std::size_t>(n); }, end,
         [&](std::string_view s) {
-            pad();
-            out.append(s);
-            col = out.size();
+            std::memcpy(out.field(col, s.size()), s.data(), s.size());
+            col += s.size();
         },
-        [&] {
-            putLine(f, out);
-            out.clear();
-            col = 0;
-            return true;
-        });
-    putLine(f, out);
+        end);
+    putLine(f, out.ended());
 }
 
 bool Files::walkRead(Unit& f, const Format& fmt, Items items) {
@@ -614,12 +659,12 @@ void Files::readFree(int u, Items items) {
 
 void Files::writeFree(int u, Items items) {
     Unit& f = unit(u, true);
-    std::string& out = work_;
-    out.assign(1, ' ');
+    Line out(work_);
+    std::size_t col = 1;
     bool first = true;
     for (const Item& it : items) {
         for (int k = 0; k < it.count(); ++k) {
-            if (!first) out += ' ';
+            if (!first) ++col;
             first = false;
             Format::Desc d{};
             switch (it.kind()) {
@@ -630,10 +675,11 @@ void Files::writeFree(int u, Items items) {
                 case Kind::F32:
                 case Kind::F64: d.op = Format::Op::G; d.w = 15; d.d = 7; break;
             }
-            putField(out, d, it, k, 0);
+            col = putField(out, col, d, it, k, 0);
         }
     }
-    putLine(f, out);
+    if (out.size() < col) out.field(col, 0);
+    putLine(f, out.ended());
 }
 
 // ---------------------------------------------------------------- positioning

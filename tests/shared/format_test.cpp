@@ -199,6 +199,47 @@ TEST(FieldWriting, Integers) {
     }
 }
 
+// Against printf: every width from 1 to 21 for values of every digit count,
+// the values beside each power of ten, the extremes and random values.
+TEST(FieldWriting, IntegersAgreeWithPrintf) {
+    std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t p = 1;; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1});
+        if (p > std::numeric_limits<std::int64_t>::max() / 10) break;
+    }
+    std::mt19937_64 random(20161226);
+    for (int i = 0; i < 20000; ++i) values.push_back(static_cast<std::int64_t>(random() >> (random() % 64)));
+    for (std::int64_t v : values)
+        for (std::int64_t sv : {v, v == std::numeric_limits<std::int64_t>::min() ? v : -v})
+            for (int w = 1; w <= 21; ++w) {
+                char buf[64];
+                int n = std::snprintf(buf, sizeof buf, "%*lld", w, static_cast<long long>(sv));
+                std::string want = n > w ? std::string(static_cast<std::size_t>(w), '*') : std::string(buf);
+                std::string s = "<";
+                rec::putInt(s, w, sv);
+                ASSERT_EQ(s, "<" + want) << "I" << w << " " << sv;
+            }
+}
+
+// The conversions into columns fill their own w columns and no other.
+TEST(FieldWriting, IntoColumnsFillOnlyTheirOwn) {
+    const struct {
+        int w, d;
+        double v;
+        const char* text;
+    } cases[] = {{7, 3, -1.5, " -1.500"}, {4, 3, 0.5, ".500"}, {3, 1, 100.0, "***"}, {9, 0, 2.5, "       2."}};
+    for (const auto& c : cases) {
+        std::string line(c.w + 2, ' ');
+        line.front() = line.back() = '|';
+        rec::putFixed(line.data() + 1, c.w, c.d, c.v, 0);
+        EXPECT_EQ(line, "|" + std::string(c.text) + "|");
+    }
+    std::string line = "|    |";
+    rec::putInt(line.data() + 1, 4, -123);
+    EXPECT_EQ(line, "|-123|");
+}
+
 TEST(FormatParsing, FaultyListsAreRefused) {
     const char* bad[] = {"I5",       "(I5",      "(I5))",     "(Q5)",    "(F5)",    "(I0)",   "(F5.6)",
                          "(3H12)",   "(1(2(I5)))", "(0I5)",   "(0(I5))", "('abc)",  "(F5.)",  "(H)",

@@ -107,6 +107,33 @@ TEST(Writing, MismatchedItemIsAProgramFault) {
     EXPECT_THROW(s.written(Format("('no field')"), {1}), std::logic_error);
 }
 
+// Lines of one file written one after another: a line longer than any
+// before it, a shorter one after it, a statement that fails after its first
+// field, and free layout; no line keeps characters of an earlier one.
+TEST(Writing, EachLineHoldsOnlyItsOwnFields) {
+    Scratch s;
+    std::string name = s.fresh();
+    {
+        rec::Files io;
+        io.createNew(1, name);
+        io.write(1, Format("(I3,600X,A4)"), {123, "wide"});
+        io.write(1, Format("(2X,I2)"), {45});
+        io.write(1, Format("(A1000)"), {"x"});
+        EXPECT_THROW(io.write(1, Format("(A4,I5)"), {"abcd", 1.5}), std::logic_error);
+        io.write(1, Format("(I2,3X)"), {7});
+        io.writeFree(1, {"n", 8});
+        io.write(1, Format("('a',10X)"), {});
+    }
+    Lines l = testrun::split(Scratch::readAll(name));
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0], "123" + std::string(600, ' ') + "wide");
+    EXPECT_EQ(l[1], "  45");
+    EXPECT_EQ(l[2], std::string(999, ' ') + "x");
+    EXPECT_EQ(l[3], " 7");
+    EXPECT_EQ(l[4], " n           8");
+    EXPECT_EQ(l[5], "a");
+}
+
 // ------------------------------------------------------------ reading
 
 TEST(Reading, TablesOfLinesAndValues) {
