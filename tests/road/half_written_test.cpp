@@ -6,26 +6,18 @@
 // input file, and no program writes into a file that it reads.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "filetext.h"
 #include "runner.h"
 
 namespace {
 
 using testrun::Dir;
+using testrun::fileText;
 using Lines = std::vector<std::string>;
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::string examples = std::string(EXAMPLES) + "/";
 const std::string importerTests = std::string(IMPORTER_TESTS) + "/";

@@ -9,27 +9,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "filetext.h"
 #include "runner.h"
 
 namespace {
 
 using testrun::Dir;
+using testrun::fileText;
 using Lines = std::vector<std::string>;
 
 const std::string road = std::string(EXAMPLES) + "/road/";
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in.good()) << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Lines expected(const std::string& name) { return testrun::split(fileText(road + "expected/" + name)); }
 

@@ -5,27 +5,28 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "filetext.h"
 #include "reduce.h"
 #include "runner.h"
 
 namespace nightfiles {
 
 inline std::string text(const std::string& folder, const std::string& name) {
-    std::ifstream in(folder + "/" + name);
-    EXPECT_TRUE(in.good()) << folder << "/" << name;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testrun::fileText(folder + "/" + name);
 }
 
 inline void copy(const testrun::Dir& dir, const std::string& folder, const std::vector<std::string>& names) {
     for (const std::string& n : names) dir.putText(n, text(folder, n));
 }
+
+#ifdef NIGHT
+// The files of the folder night/ of a program's tests, handed to them as NIGHT.
+inline std::string fixture(const std::string& name) { return text(NIGHT, name); }
+inline void copy(const testrun::Dir& dir, const std::vector<std::string>& names) { copy(dir, NIGHT, names); }
+#endif
 
 // korta reduces the night with the control-record file ctl to the listing
 // list: stop 7, no error block and no error line.

@@ -18,8 +18,6 @@ using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
 
-std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
-void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
 
 using Counts = std::array<const char*, 4>;  // raw order u, v, b, y
@@ -46,10 +44,10 @@ const Lines tabCon = {"HD 10700      21", "HD 2151       22", "BIG        10000"
 
 TEST(Danimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("dan-night");
-    copy(dir, {"dan.raw", "TAB.CON", "dan.ctl", "dan.tab"});
+    nightfiles::copy(dir, {"dan.raw", "TAB.CON", "dan.ctl", "dan.tab"});
     auto r = dir.run(DANIMPORT, "dan.raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("dan.dat"), testrun::split(fixture("expected.dat")));
+    EXPECT_EQ(dir.lines("dan.dat"), testrun::split(nightfiles::fixture("expected.dat")));
     // The raw file's first line on the screen, filled to 80 columns.
     const std::string first = "Danish 0.5-m uvby photometer, La Silla, night 27/28 March 1995";
     EXPECT_EQ(testrun::split(r.console),
@@ -110,7 +108,7 @@ TEST(Danimport, MissingObjectLineStopsKortaThere) {
         SCOPED_TRACE(name);
         Dir dir("dan-missing");
         dir.put("TAB.CON", tabCon);
-        copy(dir, {"dan.ctl", "dan.tab"});
+        nightfiles::copy(dir, {"dan.ctl", "dan.tab"});
         const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
         dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, sky), observation(".51000", 10, name, star, sky)}));
         auto r = dir.run(DANIMPORT, "raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n");

@@ -17,8 +17,6 @@ using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
 
-std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
-void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
 
 // A measurement line: characters 1-3, filter letter, three counts and the
@@ -36,11 +34,11 @@ const Lines header = {"Night 12/98  TUG 0.4-m UBV Ozdemir ", "clear, steady     
 
 TEST(Tugimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("tug-night");
-    copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
+    nightfiles::copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
     // Integration times 0 and -2 are refused and asked again.
     auto r = dir.run(TUGIMPORT, "tug.raw\ntug.dat\n" + headerAnswers + "0\n-2\n10\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("tug.dat"), testrun::split(fixture("expected.dat")));
+    EXPECT_EQ(dir.lines("tug.dat"), testrun::split(nightfiles::fixture("expected.dat")));
     const std::string asked = " Integration time in sec.?", refused = " Error: the integration time must be above 0 seconds";
     EXPECT_EQ(testrun::split(r.console),
               (Lines{" Creating KORTA type B data  Rel. 2.0  November 10, 1998", " Input file of TUG data?",
@@ -133,7 +131,7 @@ TEST(Tugimport, RateWithoutRoomReportedOnTheScreen) {
 // stops on that line with a diagnostic naming the night data file and line.
 TEST(Tugimport, UnknownFilterLineStopsKortaThere) {
     Dir dir("tug-filter");
-    copy(dir, {"tug.tab"});
+    nightfiles::copy(dir, {"tug.tab"});
     dir.put("TUG.CON", {"7 12"});
     dir.put("raw", {line("*0", 'V', 1000, 1100, 1200, 21, 30, 20), line("*0", 'X', 1000, 1100, 1200, 21, 31, 20),
                     line("*0", 'B', 900, 950, 1000, 21, 32, 20)});
@@ -142,7 +140,7 @@ TEST(Tugimport, UnknownFilterLineStopsKortaThere) {
     EXPECT_EQ(dir.lines("tug.dat"),
               plus(header, {"1   7 21 30   5.0000  110.0000", " Error 1: Unknown filter code X at time 21 3120.0",
                             "2   7 21 32   5.0000   95.0000", "    0"}));
-    dir.putText("tug.ctl", fixture("tug.ctl"));
+    dir.putText("tug.ctl", nightfiles::fixture("tug.ctl"));
     auto k = dir.run(KORTA, "tug.ctl\n");
     EXPECT_EQ(k.status, 2) << k.errors;
     EXPECT_NE(k.errors.find("file tug.dat, line 6:"), std::string::npos) << k.errors;
@@ -158,7 +156,7 @@ TEST(Tugimport, CodeWithoutRunningNumberEndsTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tugCon[0]);
         Dir dir("tug-code");
-        copy(dir, {"tug.tab", "tug.ctl"});
+        nightfiles::copy(dir, {"tug.tab", "tug.ctl"});
         dir.put("TUG.CON", c.tugCon);
         char head[4];
         std::snprintf(head, sizeof head, "*%d", c.code);
@@ -207,11 +205,11 @@ TEST(Tugimport, DateThatTheHeaderCannotHoldAskedAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         Dir dir("tug-date");
-        copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
+        nightfiles::copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
         auto r = dir.run(TUGIMPORT,
                          "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n" + std::string(c.answer) + "\n5 3 1998\n10\n");
         ASSERT_EQ(r.status, 7) << r.errors;
-        EXPECT_EQ(dir.lines("tug.dat"), testrun::split(fixture("expected.dat")));
+        EXPECT_EQ(dir.lines("tug.dat"), testrun::split(nightfiles::fixture("expected.dat")));
         const std::string asked = " Date of the beginning of night?\n";
         EXPECT_NE(r.console.find(asked + c.refused + "\n" + asked + " Integration time in sec.?\n"), std::string::npos)
             << r.console;
@@ -228,17 +226,17 @@ TEST(Tugimport, DateThatTheHeaderCannotHoldAskedAgain) {
     for (const auto& e : edges) {
         SCOPED_TRACE(e.answer);
         Dir dir("tug-date-edge");
-        copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
+        nightfiles::copy(dir, {"tug.raw", "TUG.CON", "tug.ctl", "tug.tab"});
         auto r = dir.run(TUGIMPORT, "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n" + std::string(e.answer) + "\n10\n");
         ASSERT_EQ(r.status, 7) << r.errors;
-        Lines expected = testrun::split(fixture("expected.dat"));
+        Lines expected = testrun::split(nightfiles::fixture("expected.dat"));
         expected[2] = e.record;
         EXPECT_EQ(dir.lines("tug.dat"), expected);
         nightfiles::expectReduced(dir, "tug.ctl", "tug.lst");
     }
     // A year as wide as its field is written.
     Dir dir("tug-date-year");
-    copy(dir, {"tug.raw", "TUG.CON"});
+    nightfiles::copy(dir, {"tug.raw", "TUG.CON"});
     auto r = dir.run(TUGIMPORT, "tug.raw\ntug.dat\n12/98\nOzdemir\nclear, steady\n5 3 99999\n10\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("tug.dat").at(2), " 5.  399999 366");

@@ -17,8 +17,6 @@ using reduce::fmt;
 using reduce::plus;
 using testrun::Dir;
 
-std::string fixture(const std::string& name) { return nightfiles::text(NIGHT, name); }
-void copy(const Dir& dir, const std::vector<std::string>& names) { nightfiles::copy(dir, NIGHT, names); }
 using Lines = std::vector<std::string>;
 
 // A measurement line: name, filter letter, integration time, decimal hours
@@ -37,10 +35,10 @@ Lines raw(const Lines& measurements) { return plus({title, "12 3 1994"}, measure
 
 TEST(Xlimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("xl-night");
-    copy(dir, {"xl.raw", "xl.con", "xl.ctl", "xl.tab"});
+    nightfiles::copy(dir, {"xl.raw", "xl.con", "xl.ctl", "xl.tab"});
     auto r = dir.run(XLIMPORT, "xl.con\nxl.raw\nxl.dat\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("xl.dat"), testrun::split(fixture("expected.dat")));
+    EXPECT_EQ(dir.lines("xl.dat"), testrun::split(nightfiles::fixture("expected.dat")));
     EXPECT_EQ(testrun::split(r.console),
               (Lines{" Creating KORTA type B data  Rel. 1  November 11, 1994",
                      " Input file of the conversion table of objects?", " Input file of Xing-Long data?",
@@ -104,7 +102,7 @@ TEST(Xlimport, MissingObjectOnTheScreenOnly) {
 TEST(Xlimport, IncorrectFilterLineStopsKortaThere) {
     Dir dir("xl-filter");
     dir.put("con", table);
-    copy(dir, {"xl.ctl", "xl.tab"});
+    nightfiles::copy(dir, {"xl.ctl", "xl.tab"});
     dir.put("raw", raw({measurement("HR12", 'V', 10, "20.7525", "100.0"), measurement("HR12", 'v', 10, "20.7550", "100.0")}));
     auto r = dir.run(XLIMPORT, "con\nraw\nxl.dat\n");
     EXPECT_EQ(r.status, 13) << r.errors;
