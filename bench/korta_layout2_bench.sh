@@ -8,14 +8,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 korta=$(realpath "${1:-$here/build/reduction/korta}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/bench/scratch.sh"
 
 printf '  1 72000. 18 36 56  38 47  1  3.430  0.000 -0.010  0.000    172167STAR A\n' > t.tab
 printf '  2 72000. 19 50 47   8 52  6  4.170  0.220  0.090  0.000    187642STAR B\n  0\n' >> t.tab
-
-seconds() { date +%s.%N; }
 
 for n in 25000 50000 100000; do
     rm -f o.lst

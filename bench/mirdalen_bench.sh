@@ -8,9 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 mirdalen=$(realpath "${1:-$here/build/archtools/mirdalen}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/bench/scratch.sh"
 
 # The table of objects (three-digit layout).
 source "$here/bench/objects.sh"
@@ -29,8 +27,6 @@ awk 'BEGIN {
         printf "%7d%11.4f%10d%8d%7.3f%7.3f%7.3f%6.3f%7.3f%7d\n",
                1037, 50000 + int(k / 2) * 0.01, 1002003, 10110, 8 + k % 7 * 0.001, 0.5, 0.1, 1.2, 0, 0
 }' > one
-
-seconds() { date +%s.%N; }
 
 # One archive: mirdalen's time, sort's time and their ratio.
 compare() {

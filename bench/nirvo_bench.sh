@@ -14,9 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$here/build}")
 nirvo=$build/archive/nirvo
 plain=$build/bench/archive_read
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$here/bench/scratch.sh"
 
 # The table of objects (three-digit layout) of 2,000 stars, and the
 # observer table.
