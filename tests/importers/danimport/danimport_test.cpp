@@ -11,6 +11,7 @@
 #include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ TEST(Danimport, MissingObjectLineStopsKortaThere) {
                                 missing}));
         EXPECT_EQ(r.console.find(missing), std::string::npos) << r.console;
         auto k = dir.run(KORTA, "dan.ctl\n");
-        EXPECT_EQ(k.status, 2) << k.errors;
-        EXPECT_NE(k.errors.find("file dan.dat, line 5:"), std::string::npos) << k.errors;
+        stops::expectRefused(k, "file dan.dat, line 5:");
     }
 }
 
@@ -153,11 +153,8 @@ TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
         dir.put("raw", raw({observation(".50000", 10, "STAR200 ", star, sky)}));
         auto r = dir.run(DANIMPORT, answers);
         if (more) {
-            EXPECT_EQ(r.status, 13) << r.errors;
-            EXPECT_NE(r.console.find(" Error: TAB.CON holds more than 200 objects\nSTOP 13\n"), std::string::npos)
-                << r.console;
             // The night header was written before the table was read: no half night stays.
-            EXPECT_FALSE(dir.exists("night"));
+            stops::expectStoppedWithoutNight(dir, r, " Error: TAB.CON holds more than 200 objects");
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"),
@@ -191,8 +188,7 @@ TEST(Danimport, BadRawFilesEndWithADiagnostic) {
         dir.put("TAB.CON", tabCon);
         dir.put("raw", c.raw);
         auto r = dir.run(DANIMPORT, answers);
-        EXPECT_EQ(r.status, 2) << r.errors;
-        EXPECT_NE(r.errors.find(c.named), std::string::npos) << r.errors;
+        stops::expectRefused(r, c.named);
     }
 }
 
@@ -202,13 +198,11 @@ TEST(Danimport, ExistingOutputAndMissingTableEndTheRunAtOpening) {
     dir.put("night", {"an older night"});
     dir.put("TAB.CON", tabCon);
     auto r = dir.run(DANIMPORT, answers);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "night");
     EXPECT_EQ(dir.lines("night"), Lines{"an older night"});
     std::remove(dir.file("TAB.CON").c_str());
     r = dir.run(DANIMPORT, "raw\nnew\n3/95\nSterken\nphotometric\n27,3,1995\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("TAB.CON"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "TAB.CON");
     // The table is opened before the dialogue: nothing is asked or written.
     EXPECT_EQ(r.console.find("Night No."), std::string::npos) << r.console;
     EXPECT_FALSE(dir.exists("new"));  // opened after the table: never begun

@@ -10,6 +10,7 @@
 #include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -305,8 +306,7 @@ TEST(Esoimport, FatalErrorsEndTheNightWithTheirLine) {
         EXPECT_EQ(dir.lines("night"), plus(header, c.written));
         // The error line stays for the observer to see: korta stops on it.
         reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
-        EXPECT_EQ(k.run.status, 2);
-        EXPECT_NE(k.run.errors.find("file night, line 4:"), std::string::npos) << k.run.errors;
+        stops::expectRefused(k.run, "file night, line 4:");
     }
 }
 
@@ -318,8 +318,7 @@ TEST(Esoimport, KortaStopsOnTheErrorLineNamingFileAndLine) {
     ASSERT_EQ(r.status, 13);
     ASSERT_EQ(dir.lines("night").size(), 5u);
     reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
-    EXPECT_EQ(k.run.status, 2);
-    EXPECT_NE(k.run.errors.find("file night, line 5:"), std::string::npos) << k.run.errors;
+    stops::expectRefused(k.run, "file night, line 5:");
 }
 
 TEST(Esoimport, TableOfMoreThanTwoHundredEntriesStops) {
@@ -329,9 +328,7 @@ TEST(Esoimport, TableOfMoreThanTwoHundredEntriesStops) {
     dir.put("TAB.CON", table);
     dir.put("raw", sequences);
     auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 13);
-    EXPECT_NE(r.console.find(" Error: TAB.CON holds more than 200 objects\nSTOP 13\n"), std::string::npos);
-    EXPECT_FALSE(dir.exists("night"));
+    stops::expectStoppedWithoutNight(dir, r, " Error: TAB.CON holds more than 200 objects");
     table.pop_back();
     dir.put("TAB.CON", table);
     r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
@@ -349,8 +346,7 @@ TEST(Esoimport, RunEndedInItsSecondNightKeepsTheFirst) {
     bad[4] = "    y     12x45678";
     dir.put("bad", bad);
     auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight1\n" + headerAnswers + "y\nbad\nnight2\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("file bad, line 5"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "file bad, line 5");
     EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
     EXPECT_FALSE(dir.exists("night2"));
 }
@@ -362,20 +358,17 @@ TEST(Esoimport, FilesAndUnreadableInput) {
     dir.put("night", {"an existing file"});
     // An existing output file is not overwritten.
     auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "night");
     EXPECT_EQ(dir.lines("night"), Lines{"an existing file"});
     // A missing raw file.
     r = dir.run(ESOIMPORT, "1\n0\nnone\nnew\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("none"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "none");
     // Counts that are not a number: the read diagnostic names the raw line.
     Lines bad = sequences;
     bad[4] = "    y     12x45678";
     dir.put("bad", bad);
     r = dir.run(ESOIMPORT, "1\n0\nbad\nnight2\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("line 5"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "line 5");
     // An empty raw file has no first line to show; the answers end early.
     dir.put("empty", {});
     r = dir.run(ESOIMPORT, "1\n0\nempty\nnight3\n");
@@ -385,8 +378,7 @@ TEST(Esoimport, FilesAndUnreadableInput) {
     // Without TAB.CON.
     std::remove(dir.file("TAB.CON").c_str());
     r = dir.run(ESOIMPORT, "1\n0\nraw\nnight5\n" + headerAnswers + "n\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("TAB.CON"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "TAB.CON");
 }
 
 }  // namespace

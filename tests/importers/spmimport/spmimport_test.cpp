@@ -10,6 +10,7 @@
 
 #include "reduce.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -229,8 +230,7 @@ TEST(Spmimport, MeasurementsThatGiveNoRecord) {
               std::string::npos);
     // korta stops at the error line with the file and line named.
     reduce::Reduced k = reduce::reduce(dir, "night", 3, 1, objects);
-    EXPECT_EQ(k.run.status, 2);
-    EXPECT_NE(k.run.errors.find("file night, line 5:"), std::string::npos) << k.run.errors;
+    stops::expectRefused(k.run, "file night, line 5:");
 }
 
 // The deflection of an unexpected filter's line is shown with the decimals
@@ -271,8 +271,7 @@ TEST(Spmimport, RunEndedInItsSecondNightKeepsTheFirst) {
     M unreadable = {3, 15, 58, 12, '*', 1, 10, "12x45."};
     dir.put("bad", {dash(night[0]), dash(unreadable)});
     auto r = dir.run(SPMIMPORT, "raw\nnight1\n" + answers + "1\nbad\nnight2\n" + answers + "0\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("file bad, line 2"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "file bad, line 2");
     EXPECT_EQ(dir.lines("night1"), plus(header(title), {"    0"}));
     EXPECT_FALSE(dir.exists("night2"));
 }
@@ -288,8 +287,7 @@ TEST(Spmimport, FilesAndUnreadableInput) {
     bad[2][63] = 'x';
     dir.put("bad", bad);
     r = dir.run(SPMIMPORT, "bad\nnew\n" + answers + "0\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("bad"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "bad");
     EXPECT_NE(r.errors.find("line 3"), std::string::npos) << r.errors;
     // A voltage that is not a number, and answers that end early.
     r = dir.run(SPMIMPORT, "raw\nnew2\n5/98\nPEREZ\nhigh\n");

@@ -10,6 +10,7 @@
 #include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -142,8 +143,7 @@ TEST(Tugimport, UnknownFilterLineStopsKortaThere) {
                             "2   7 21 32   5.0000   95.0000", "    0"}));
     dir.putText("tug.ctl", nightfiles::fixture("tug.ctl"));
     auto k = dir.run(KORTA, "tug.ctl\n");
-    EXPECT_EQ(k.status, 2) << k.errors;
-    EXPECT_NE(k.errors.find("file tug.dat, line 6:"), std::string::npos) << k.errors;
+    stops::expectRefused(k, "file tug.dat, line 6:");
 }
 
 // A code whose number is 0 (not given) or does not fit the four columns of
@@ -169,8 +169,7 @@ TEST(Tugimport, CodeWithoutRunningNumberEndsTheRun) {
         EXPECT_EQ(dir.lines("tug.dat"), plus(header, {"1   7 21 30   5.0000  110.0000", message}));
         EXPECT_NE(r.console.find(std::string(message) + "\nSTOP 13\n"), std::string::npos) << r.console;
         auto k = dir.run(KORTA, "tug.ctl\n");
-        EXPECT_EQ(k.status, 2) << k.errors;
-        EXPECT_NE(k.errors.find("file tug.dat, line 6:"), std::string::npos) << k.errors;
+        stops::expectRefused(k, "file tug.dat, line 6:");
     }
 }
 
@@ -251,11 +250,8 @@ TEST(Tugimport, CodeTableOfFortyNumbersAndNoMore) {
         dir.put("raw", {line("*9", 'V', 30, 30, 30, 21, 30, 20)});
         auto r = dir.run(TUGIMPORT, "raw\nnight\n" + headerAnswers + "10\n");
         if (more) {
-            EXPECT_EQ(r.status, 13) << r.errors;
-            EXPECT_NE(r.console.find(" Error: TUG.CON holds more than  40 numbers\nSTOP 13\n"), std::string::npos)
-                << r.console;
             // The night header was written before the table was read: no half night stays.
-            EXPECT_FALSE(dir.exists("night"));
+            stops::expectStoppedWithoutNight(dir, r, " Error: TUG.CON holds more than  40 numbers");
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"), plus(header, {"1  10 21 30   5.0000    3.0000", "    0"}));
@@ -291,8 +287,7 @@ TEST(Tugimport, BadInputEndsWithADiagnostic) {
         dir.putText("TUG.CON", c.tugCon);
         if (c.named != "none") dir.put("raw", c.raw);
         auto r = dir.run(TUGIMPORT, c.answers);
-        EXPECT_EQ(r.status, 2) << r.errors;
-        EXPECT_NE(r.errors.find(c.named), std::string::npos) << r.errors;
+        stops::expectRefused(r, c.named);
     }
 }
 
@@ -302,13 +297,11 @@ TEST(Tugimport, ExistingOutputAndMissingTableEndTheRunAtOpening) {
     dir.put("night", {"an older night"});
     dir.put("TUG.CON", {"7"});
     auto r = dir.run(TUGIMPORT, "raw\nnight\n" + headerAnswers + "10\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "night");
     EXPECT_EQ(dir.lines("night"), Lines{"an older night"});
     std::remove(dir.file("TUG.CON").c_str());
     r = dir.run(TUGIMPORT, "raw\nnew\n" + headerAnswers + "10\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("TUG.CON"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "TUG.CON");
     EXPECT_FALSE(dir.exists("new"));  // opened after the table: never begun
 }
 

@@ -10,6 +10,7 @@
 #include "nightfiles.h"
 #include "reduce.h"
 #include "runner.h"
+#include "stops.h"
 
 namespace {
 
@@ -110,8 +111,7 @@ TEST(Xlimport, IncorrectFilterLineStopsKortaThere) {
               plus(header, {"1   5 20 45  9.00000  10.00000", " Error: Incorrect filter coded at time 20.7550"}));
     EXPECT_EQ(r.console.find("Incorrect"), std::string::npos) << r.console;
     auto k = dir.run(KORTA, "xl.ctl\n");
-    EXPECT_EQ(k.status, 2) << k.errors;
-    EXPECT_NE(k.errors.find("file xl.dat, line 5:"), std::string::npos) << k.errors;
+    stops::expectRefused(k, "file xl.dat, line 5:");
 }
 
 // The time of an incorrect filter's line is shown with the decimals that fit
@@ -184,11 +184,8 @@ TEST(Xlimport, TableOfHundredObjectsAndNoMore) {
         dir.put("raw", raw({measurement("S100", 'V', 10, "20.7525", "100.0")}));
         auto r = dir.run(XLIMPORT, answers);
         if (more) {
-            EXPECT_EQ(r.status, 13) << r.errors;
-            EXPECT_NE(r.console.find(" Error: the conversion table holds more than 100 objects\nSTOP 13\n"),
-                      std::string::npos)
-                << r.console;
-            EXPECT_FALSE(dir.exists("night"));  // its header was written before the table was read
+            // Its header was written before the table was read: no half night stays.
+            stops::expectStoppedWithoutNight(dir, r, " Error: the conversion table holds more than 100 objects");
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"), plus(header, {"1 100 20 45  9.00000  10.00000", "    0"}));
@@ -219,8 +216,7 @@ TEST(Xlimport, BadInputEndsWithADiagnostic) {
         dir.put("con", c.table);
         dir.put("raw", c.raw);
         auto r = dir.run(XLIMPORT, answers);
-        EXPECT_EQ(r.status, 2) << r.errors;
-        EXPECT_NE(r.errors.find(c.named), std::string::npos) << r.errors;
+        stops::expectRefused(r, c.named);
     }
 }
 
@@ -229,18 +225,15 @@ TEST(Xlimport, MissingFilesAndAnExistingOutputEndTheRunAtOpening) {
     dir.put("raw", raw({}));
     // A missing table: no output file is begun.
     auto r = dir.run(XLIMPORT, "con\nraw\nnew\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("file con:"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "file con:");
     EXPECT_FALSE(dir.exists("new"));
     dir.put("con", table);
     dir.put("night", {"an older night"});
     r = dir.run(XLIMPORT, answers);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("night"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "night");
     EXPECT_EQ(dir.lines("night"), Lines{"an older night"});
     r = dir.run(XLIMPORT, "con\nnoraw\nnew\n");  // a missing raw file
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("file noraw:"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "file noraw:");
     EXPECT_FALSE(dir.exists("new"));
     r = dir.run(XLIMPORT, "con\n");  // the answers end before the raw file is named
     EXPECT_EQ(r.status, 2);
