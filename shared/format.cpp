@@ -260,11 +260,12 @@ char* placesBefore(char* end, std::uint32_t v, int k) {
     return end;
 }
 
-// |v| 10^d rounded to an integer exactly, for |v| below 10^13 and d at most
+// |v| 10^D rounded to an integer exactly, for |v| below 10^13 and D at most
 // 5: in integer arithmetic on the binary value, a tie to even (as to_chars
 // and printf round).
-std::uint64_t scaledRounded(double a, int d) {
-    // a = m / 2^sh exactly, so a 10^d = m 10^d / 2^sh with m 10^d below 2^70;
+template <int D>
+std::uint64_t scaledRounded(double a) {
+    // a = m / 2^sh exactly, so a 10^D = m 10^D / 2^sh with m 10^D below 2^70;
     // sh is at least 9 for a below 10^13.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
@@ -272,59 +273,48 @@ std::uint64_t scaledRounded(double a, int d) {
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased != 0) m |= std::uint64_t{1} << 52;
     int sh = biased != 0 ? 1075 - biased : 1074;
-    if (d <= 4) {
-        // a 10^d = m 5^d / 2^(sh - d), with m 5^d below 2^63: a shift by
+    if constexpr (D <= 4) {
+        // a 10^D = m 5^D / 2^(sh - D), with m 5^D below 2^63: a shift by
         // more than 63 leaves less than half, which rounds to 0.
-        static constexpr std::uint64_t five[] = {1, 5, 25, 125, 625};
-        int s = sh - d;
+        constexpr std::uint64_t five = ten[D] >> D;
+        int s = sh - D;
         if (s > 63) return 0;
-        std::uint64_t scaled = m * five[d];
+        std::uint64_t scaled = m * five;
         std::uint64_t q = scaled >> s;
         std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
         std::uint64_t half = std::uint64_t{1} << (s - 1);
         if (rest > half || (rest == half && (q & 1) != 0)) ++q;
         return q;
+    } else {
+        if (sh >= 120) return 0;
+        unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[D];
+        auto whole = scaled >> sh;
+        unsigned __int128 rest = scaled - (whole << sh);
+        unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+        auto q = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        return q;
     }
-    if (sh >= 120) return 0;
-    unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[d];
-    auto whole = scaled >> sh;
-    unsigned __int128 rest = scaled - (whole << sh);
-    unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
-    auto q = static_cast<std::uint64_t>(whole);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    return q;
 }
 
-// The whole and the decimal part of q = whole 10^d + part.
-void splitScaled(std::uint64_t q, int d, std::uint64_t& whole, std::uint32_t& part) {
-    switch (d) {  // constant divisors
-        case 0: whole = q; break;
-        case 1: whole = q / 10; break;
-        case 2: whole = q / 100; break;
-        case 3: whole = q / 1000; break;
-        case 4: whole = q / 10000; break;
-        default: whole = q / 100000; break;
-    }
-    part = static_cast<std::uint32_t>(q - whole * ten[d]);
-}
-
-// F field of width w with d decimals (at most 5) for |v| below 10^13, written
-// straight into its columns, its length known before its digits.  False,
-// with nothing written, for the other values.
-bool putFixedExact(char* p, int w, int d, double v) {
+// F field of width w with D decimals for |v| below 10^13, written straight
+// into its columns, its length known before its digits.  False, with
+// nothing written, for the other values.
+template <int D>
+bool putFixedExact(char* p, int w, double v) {
     double a = std::fabs(v);
-    if (d < 0 || d > 5 || !(a < 1e13)) return false;
-    std::uint64_t whole = 0;
-    std::uint32_t part = 0;
-    splitScaled(scaledRounded(a, d), d, whole, part);
+    if (!(a < 1e13)) return false;
+    std::uint64_t q = scaledRounded<D>(a);
+    std::uint64_t whole = q / ten[D];
+    auto part = static_cast<std::uint32_t>(q - whole * ten[D]);
     // Its length: sign, integer digits (at least one), point, decimals.  The
     // zero before the point is left out when the field has no room for it,
     // unless it is the only digit.
     bool negative = std::signbit(v);
-    std::size_t n = (negative ? 1 : 0) + static_cast<std::size_t>(digitCount(whole)) + 1 + static_cast<std::size_t>(d);
+    std::size_t n = (negative ? 1 : 0) + static_cast<std::size_t>(digitCount(whole)) + 1 + D;
     std::size_t width = static_cast<std::size_t>(w);
     bool integerPart = true;
-    if (n > width && d > 0 && whole == 0) {
+    if (n > width && D > 0 && whole == 0) {
         integerPart = false;
         --n;
     }
@@ -332,16 +322,23 @@ bool putFixedExact(char* p, int w, int d, double v) {
         stars(p, w);
         return true;
     }
-    char* s = p + width;
-    if (d == 0) {
-        *--s = '.';
-    } else {
-        s = placesBefore(s, part, d);
-        *--s = '.';
-    }
+    char* s = placesBefore(p + width, part, D);
+    *--s = '.';
     if (integerPart) s = digitsBefore(s, whole);
     if (negative) *--s = '-';
     return true;
+}
+
+bool putFixedExact(char* p, int w, int d, double v) {
+    switch (d) {
+        case 0: return putFixedExact<0>(p, w, v);
+        case 1: return putFixedExact<1>(p, w, v);
+        case 2: return putFixedExact<2>(p, w, v);
+        case 3: return putFixedExact<3>(p, w, v);
+        case 4: return putFixedExact<4>(p, w, v);
+        case 5: return putFixedExact<5>(p, w, v);
+        default: return false;
+    }
 }
 
 // Room for w blank columns at the end of out, to be filled by a conversion.
@@ -362,6 +359,26 @@ void rightJustify(std::string& out, int w, const char* s, std::size_t n) {
 void putNonFinite(std::string& out, int w, double v) {
     if (w > 0) putNonFinite(columns(out, w), w, v);
 }
+
+// An F field for the values that putFixedExact leaves, through to_chars.
+[[gnu::noinline]] void putFixedWide(char* p, int w, int d, double v) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc()) return stars(p, w);
+    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+    if (d == 0) buf[n++] = '.';
+    // The zero before the point is left out when the field has no room for
+    // it, unless it is the only digit.
+    if (n > static_cast<std::size_t>(w) && d > 0) {
+        std::size_t z = buf[0] == '-' ? 1 : 0;
+        if (buf[z] == '0' && buf[z + 1] == '.') {
+            std::memmove(buf + z, buf + z + 1, n - z - 1);
+            --n;
+        }
+    }
+    rightJustify(p, w, buf, n);
+}
+
 
 }  // namespace
 
@@ -387,22 +404,7 @@ void putFixed(char* p, int w, int d, double v, int scale) {
     // A value that the scale factor carries beyond the range of a double
     // has more digits than any field holds.
     if (!std::isfinite(v)) return stars(p, w);
-    if (putFixedExact(p, w, d, v)) return;
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, d);
-    if (r.ec != std::errc()) return stars(p, w);
-    std::size_t n = static_cast<std::size_t>(r.ptr - buf);
-    if (d == 0) buf[n++] = '.';
-    // The zero before the point is left out when the field has no room for
-    // it, unless it is the only digit.
-    if (n > static_cast<std::size_t>(w) && d > 0) {
-        std::size_t z = buf[0] == '-' ? 1 : 0;
-        if (buf[z] == '0' && buf[z + 1] == '.') {
-            std::memmove(buf + z, buf + z + 1, n - z - 1);
-            --n;
-        }
-    }
-    rightJustify(p, w, buf, n);
+    if (!putFixedExact(p, w, d, v)) putFixedWide(p, w, d, v);
 }
 
 void putInt(std::string& out, int w, std::int64_t v) {
