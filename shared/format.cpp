@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -222,16 +223,17 @@ constexpr char pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-constexpr std::uint64_t ten[] = {1,          10,          100,          1000,          10000,
-                                 100000,     1000000,     10000000,     100000000,     1000000000,
-                                 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+// The powers of ten that an unsigned 64-bit integer holds.
+constexpr int powers = 20;
+constexpr auto ten = [] {
+    std::array<std::uint64_t, powers> t{};
+    t[0] = 1;
+    for (int k = 1; k < powers; ++k) t[k] = 10 * t[k - 1];
+    return t;
+}();
 
-// Number of decimal digits of v (at least one; v below 10^14).
-int digitCount(std::uint64_t v) {
-    int n = 1;
-    while (n < 14 && v >= ten[n]) ++n;
-    return n;
-}
+// Whether the digits of v (at least one) fit in k columns.
+bool fitsIn(std::uint64_t v, int k) { return k >= powers || (k >= 1 && v < ten[k]); }
 
 // Writes the digits of v leftwards, ending before end; returns the first.
 char* digitsBefore(char* end, std::uint64_t v) {
@@ -307,22 +309,17 @@ bool putFixedExact(char* p, int w, double v) {
     std::uint64_t q = scaledRounded<D>(a);
     std::uint64_t whole = q / ten[D];
     auto part = static_cast<std::uint32_t>(q - whole * ten[D]);
-    // Its length: sign, integer digits (at least one), point, decimals.  The
-    // zero before the point is left out when the field has no room for it,
-    // unless it is the only digit.
+    // The columns left for the integer digits (at least one) beside sign,
+    // point and decimals.  The zero before the point is left out when the
+    // field has no room for it, unless it is the only digit.
     bool negative = std::signbit(v);
-    std::size_t n = (negative ? 1 : 0) + static_cast<std::size_t>(digitCount(whole)) + 1 + D;
-    std::size_t width = static_cast<std::size_t>(w);
-    bool integerPart = true;
-    if (n > width && D > 0 && whole == 0) {
-        integerPart = false;
-        --n;
-    }
-    if (n > width) {
+    int room = w - (negative ? 1 : 0) - 1 - D;
+    bool integerPart = fitsIn(whole, room);
+    if (!integerPart && !(D > 0 && whole == 0 && room == 0)) {
         stars(p, w);
         return true;
     }
-    char* s = placesBefore(p + width, part, D);
+    char* s = placesBefore(p + w, part, D);
     *--s = '.';
     if (integerPart) s = digitsBefore(s, whole);
     if (negative) *--s = '-';
@@ -386,13 +383,7 @@ void putInt(char* p, int w, std::int64_t v) {
     if (w <= 0) return;
     bool negative = v < 0;
     std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (u >= ten[13]) {
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return rightJustify(p, w, buf, static_cast<std::size_t>(r.ptr - buf));
-    }
-    std::size_t n = static_cast<std::size_t>(digitCount(u)) + (negative ? 1 : 0);
-    if (n > static_cast<std::size_t>(w)) return stars(p, w);
+    if (!fitsIn(u, w - (negative ? 1 : 0))) return stars(p, w);
     char* s = digitsBefore(p + w, u);
     if (negative) *--s = '-';
 }

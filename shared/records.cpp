@@ -366,7 +366,8 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s) {
 }
 
 // Places the field at column col of the line; returns the column after it.
-std::size_t putField(Line& out, std::size_t col, const Format::Desc& d, const Item& it, int k, int scale) {
+[[gnu::always_inline]] inline std::size_t putField(Line& out, std::size_t col, const Format::Desc& d, const Item& it, int k,
+                                                   int scale) {
     using Op = Format::Op;
     std::size_t w = static_cast<std::size_t>(d.w);
     // By value an item holds a 64-bit integer or a double.
