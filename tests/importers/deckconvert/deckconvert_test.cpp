@@ -18,7 +18,7 @@ using testrun::Dir;
 
 const std::string fixtures = FIXTURES;
 
-Lines fixture(const std::string& name) { return decks::readFile(fixtures + "/twonights/" + name); }
+Lines fixture(const std::string& name) { return testrun::split(nightfiles::text(fixtures + "/twonights", name)); }
 
 void twoNights(const Dir& dir) {
     dir.put("deck", fixture("deck"));

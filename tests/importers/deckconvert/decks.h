@@ -1,9 +1,7 @@
 // Small decks for the tests: the deck's records in their fixed columns.
 #pragma once
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,13 +56,6 @@ inline Lines skyNight(std::initializer_list<int> k, const std::string& date, int
             line(10.5, 105, 1, 0, 0, 0),
             line(20.5, 104, bands == 1 ? 1 : 2, 0, 0, 0),
             line(30.5, 103, bands == 1 ? 1 : 3, 0, 0, 0) + i(1, 5)};
-}
-
-inline Lines readFile(const std::string& path) {
-    std::ifstream in(path);
-    Lines l;
-    for (std::string s; std::getline(in, s);) l.push_back(s);
-    return l;
 }
 
 }  // namespace decks
