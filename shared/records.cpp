@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "table.h"
 
@@ -284,14 +285,13 @@ public:
             skipEmpty();
         }
     }
-    long taken() const { return taken_; }
-    void count() { ++taken_; }
+    // Where the cursor stands: a walk that ends where it began took nothing.
+    std::pair<const Item*, int> spot() const { return {it_, k_}; }
 
 private:
     const Item* it_;
     const Item* end_;
     int k_ = 0;
-    long taken_ = 0;
     void skipEmpty() {
         while (it_ != end_ && it_->count() <= 0) ++it_;
     }
@@ -461,25 +461,33 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
     const auto& ds = fmt.descs();
     int scale = 0;
     int groupLeft = 0;
-    long takenAtStart = 0;
+    auto start = cur.spot();
     std::size_t i = 0;
     while (true) {
         const Format::Desc& d = ds[i];
+        // Fields first, apart from the other descriptors: the switch's
+        // indirect jump is costly where it is taken for every field.
+        if (d.data()) {
+            for (int r = 0; r < d.rep; ++r) {
+                if (cur.done()) return;
+                field(d, scale);
+                cur.next();
+            }
+            ++i;
+            continue;
+        }
+        if (d.op == Op::X) {
+            skip(d.w);
+            ++i;
+            continue;
+        }
         switch (d.op) {
             case Op::I:
             case Op::F:
             case Op::D:
             case Op::G:
             case Op::A:
-                for (int r = 0; r < d.rep; ++r) {
-                    if (cur.done()) return;
-                    field(d, scale);
-                    cur.count();
-                    cur.next();
-                }
-                ++i;
-                break;
-            case Op::X: skip(d.w); ++i; break;
+            case Op::X: break;  // taken above
             case Op::Slash:
                 if (!slash()) return;
                 ++i;
@@ -493,9 +501,9 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
                 break;
             case Op::End:
                 if (cur.done()) return;
-                if (fmt.reversion() < 0 || cur.taken() == takenAtStart)
+                if (fmt.reversion() < 0 || cur.spot() == start)
                     throw FormatFault("items left but no field in " + fmt.text());
-                takenAtStart = cur.taken();
+                start = cur.spot();
                 if (!reverse()) return;
                 i = static_cast<std::size_t>(fmt.reversion());
                 if (ds[i].op != Op::Open) i = 0;
