@@ -236,7 +236,7 @@ constexpr auto ten = [] {
 bool fitsIn(std::uint64_t v, int k) { return k >= powers || (k >= 1 && v < ten[k]); }
 
 // Writes the digits of v leftwards, ending before end; returns the first.
-char* digitsBefore(char* end, std::uint64_t v) {
+[[gnu::always_inline]] inline char* digitsBefore(char* end, std::uint64_t v) {
     while (v >= 100) {
         end -= 2;
         std::memcpy(end, pairs + 2 * (v % 100), 2);
@@ -390,6 +390,8 @@ void putInt(char* p, int w, std::int64_t v) {
 
 void putFixed(char* p, int w, int d, double v, int scale) {
     if (w <= 0) return;
+    // The usual field first: no scale factor, a value below 10^13.
+    if (scale == 0 && putFixedExact(p, w, d, v)) return;
     if (!std::isfinite(v)) return putNonFinite(p, w, v);
     if (scale != 0 && v != 0) v *= std::pow(10.0, scale);
     // A value that the scale factor carries beyond the range of a double
