@@ -103,8 +103,10 @@ bool listedStar(State& s, rec::Files& io) {
 // the message that refuses the task, or none.
 const rec::Format* destroys(const State& s, const rec::Files& io, const Run& run) {
     std::string out = s.ct.outp.trimmed();
-    if (out == s.ct.inp.trimmed()) return &sameFile;
-    if (out == run.ctl.trimmed() || out == io.name(s.tabst.intab) || out == unit::observerFile) return &inputFile;
+    if (rec::sameFile(out, s.ct.inp.trimmed())) return &sameFile;
+    if (rec::sameFile(out, run.ctl.trimmed()) || rec::sameFile(out, io.name(s.tabst.intab)) ||
+        rec::sameFile(out, unit::observerFile))
+        return &inputFile;
     return nullptr;
 }
 

@@ -84,9 +84,22 @@ std::string fileName(std::string_view name) {
 
 }  // namespace
 
+bool sameFile(std::string_view a, std::string_view b) {
+    std::string x = fileName(a), y = fileName(b);
+    if (x == y) return true;
+    struct stat sx {}, sy {};
+    return x.find('\0') == std::string::npos && y.find('\0') == std::string::npos && stat(x.c_str(), &sx) == 0 &&
+           stat(y.c_str(), &sy) == 0 && sx.st_dev == sy.st_dev && sx.st_ino == sy.st_ino;
+}
+
 void Files::open(int u, std::string_view name, const char* mode, const char* what) {
     if (u < 1 || u >= units) throw tab::IndexFault("file number " + std::to_string(u));
     std::string n = fileName(name);
+    // The system would end the name at a NUL and open another file.
+    if (n.find('\0') != std::string::npos) {
+        std::replace(n.begin(), n.end(), '\0', '?');
+        throw Failure("file " + n + ": " + what + ": the name holds a NUL character");
+    }
     release(u);
     auto* f = new Unit;
     f->name = n;

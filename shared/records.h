@@ -123,6 +123,10 @@ private:
 // the lines written remain, or the outputs being written are discarded.
 enum class Outputs { remain, discardOnFailure };
 
+// Whether two file names name one file: the same name, or two names of one
+// existing file (another spelling, a link).
+bool sameFile(std::string_view a, std::string_view b);
+
 // Runs a program's main routine: a stop shows its code on the console and
 // becomes the exit status; a failure shows its diagnostic.
 int run(const char* program, void (*body)(Files&), int argc, char** argv, Outputs outputs = Outputs::remain);

@@ -410,9 +410,10 @@ TEST(NirvoOutput, WithoutAnOutputNameTheDefaultFile) {
 }
 
 TEST(NirvoOutput, AnOutputNamedLikeTheArchiveIsRefused) {
-    // The refused task leaves the earlier output name in force for the next.
+    // The refused task leaves the earlier output name in force for the next;
+    // another spelling of the archive's name is refused too.
     Task run("nirvo-same-name", {"0   3    3table", "    4    1    1    0" + hd(123), "arch", "out",
-                                "    2    0    1", "arch", "    3    1    1    0CHAN     1", "arch2", "arch2",
+                                "    2    0    1", "arch", "    3    1    1    0CHAN     1", "arch2", "./arch2",
                                 "newtab", "    6    0    0    0ALL"});
     run.dir.put("arch", shortSummary());
     run.dir.put("arch2", shortSummary());
@@ -423,7 +424,7 @@ TEST(NirvoOutput, AnOutputNamedLikeTheArchiveIsRefused) {
     };
     Lines console = joined(start, disagreement("arch", 3, 2));
     console = joined(console, refused("arch        "));
-    console = joined(console, refused("arch2       "));
+    console = joined(console, refused("./arch2     "));
     console = joined(console, disagreement("arch2", 3, 2));
     EXPECT_EQ(consoleOf(r), joined(console, endOfRun(6)));
     EXPECT_EQ(run.dir.lines("arch"), shortSummary());
@@ -451,7 +452,8 @@ TEST(NirvoExample, ListingOfAStarOfTheSortedExampleArchive) {
 }
 
 TEST(NirvoOutput, AnOutputNamedLikeAnInputFileOfTheRunIsRefused) {
-    for (std::string name : {"ctl", "table", "observer"}) {
+    // Also spelled otherwise: the names are those of one file.
+    for (std::string name : {"ctl", "table", "observer", "./ctl", "./table", "./observer"}) {
         SCOPED_TRACE(name);
         Task run("nirvo-input-named", {"0   3    3table", "    4    1    1    0" + hd(123), "good", name,
                                        "    4    0    1    0" + hd(456), "out"});

@@ -218,18 +218,19 @@ TEST(HalfWritten, NirvoKeepsTheOutputsOfTasksDoneBeforeAFailure) {
 // the run opened it: the table of objects, the control-record file or the
 // observer table read by an earlier task.
 TEST(HalfWritten, NirvoNeverWritesIntoItsInputs) {
+    // Other spellings of an input's name are refused with the task, and the
+    // run goes on to its end.
     struct Case {
         const char* what;
         Lines tasks;
-        std::string file;
-        std::string diagnostic;
+        std::string output;
     };
     const std::string list = "    4    1    1    0VARIABLE";
     const Case cases[] = {
-        {"the table of objects", {list, "road.srt", "./road.tab"}, "./road.tab", "it is connected as file number"},
-        {"the control-record file", {list, "road.srt", "./road.nir"}, "./road.nir", "it is connected as file number"},
+        {"the table of objects", {list, "road.srt", "./road.tab"}, "./road.tab"},
+        {"the control-record file", {list, "road.srt", "./road.nir"}, "./road.nir"},
         {"the observer table after a listing", {list, "road.srt", "road.ind", list, "road.srt", "./observer"},
-         "./observer", "it is an input of this run"},
+         "./observer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,9 +244,11 @@ TEST(HalfWritten, NirvoNeverWritesIntoItsInputs) {
         std::map<std::string, Lines> before;
         for (const char* f : {"road.tab", "observer", "road.srt", "road.nir"}) before[f] = dir.lines(f);
         auto r = dir.run(NIRVO, "road.nir\n");
-        EXPECT_EQ(r.status, 2) << r.errors;
-        EXPECT_NE(r.errors.find("nirvo: file " + c.file + ": cannot be written: " + c.diagnostic), std::string::npos)
-            << r.errors;
+        EXPECT_EQ(r.status, 777 % 256) << r.errors;
+        std::string shown = c.output + std::string(12 - c.output.size(), ' ');
+        EXPECT_NE(r.console.find("     Output file " + shown + " is an input file of the run - task refused"),
+                  std::string::npos)
+            << r.console;
         for (const auto& [name, lines] : before) EXPECT_EQ(dir.lines(name), lines) << name;
     }
 }

@@ -586,6 +586,51 @@ TEST_F(FileOps, OpenConditions) {
     EXPECT_THROW(io.openExisting(100, name), std::logic_error);
 }
 
+TEST_F(FileOps, NameWithANulIsRefusedBeforeAnyFileIsTouched) {
+    // The system would end the name at the NUL and open the file before it.
+    std::string old = s.fileOf("kept\n");
+    std::string withNul = old + std::string(1, '\0') + "x";
+    for (auto open : {&rec::Files::openEither, &rec::Files::createNew, &rec::Files::openExisting}) {
+        try {
+            (io.*open)(2, withNul);
+            ADD_FAILURE() << "opened";
+        } catch (const rec::Failure& e) {
+            EXPECT_NE(std::string(e.what()).find("the name holds a NUL character"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Scratch::readAll(old), "kept\n");
+    }
+}
+
+TEST_F(FileOps, AnInputOfTheRunIsNeverOpenedForWriting) {
+    std::string in = s.fileOf("input\n");
+    std::string other = in.substr(0, in.rfind('/')) + "/./" + in.substr(in.rfind('/') + 1);
+    io.openExisting(1, in);
+    EXPECT_THROW(io.openEither(2, other), rec::Failure);  // connected as number 1
+    io.close(1);
+    EXPECT_THROW(io.openEither(2, other), rec::Failure);  // read by this run
+    EXPECT_EQ(Scratch::readAll(in), "input\n");
+    // A file the run wrote itself may be written again after it is read.
+    io.openEither(3, name);
+    io.write(3, a, {"made"});
+    io.close(3);
+    io.openExisting(4, name);
+    io.close(4);
+    io.openEither(3, name);
+    io.write(3, a, {"again"});
+    io.close(3);
+    EXPECT_EQ(lines(), Lines{"again"});
+}
+
+TEST_F(FileOps, TwoNamesOfOneFile) {
+    std::string old = s.fileOf("x\n");
+    std::string dir = old.substr(0, old.rfind('/')), leaf = old.substr(old.rfind('/') + 1);
+    EXPECT_TRUE(rec::sameFile(old, old + "   "));
+    EXPECT_TRUE(rec::sameFile(old, dir + "/./" + leaf));
+    EXPECT_FALSE(rec::sameFile(old, name));                      // not created yet
+    EXPECT_FALSE(rec::sameFile(old, old + std::string(1, '\0')));  // not a name of any file
+    EXPECT_TRUE(rec::sameFile(name, name));
+}
+
 // ------------------------------------------------------------ console and binding
 
 class Console : public ::testing::Test {
