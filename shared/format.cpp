@@ -12,8 +12,8 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::string_view t, std::string& pool, std::vector<Format::Desc>& out)
-        : t_(t), pool_(pool), out_(out) {}
+    Parser(std::string_view t, std::string& pool, std::vector<Format::Desc>& out, int& lastGroup)
+        : t_(t), pool_(pool), out_(out), lastGroup_(lastGroup) {}
 
     void parse() {
         skipBlanks();
@@ -28,7 +28,22 @@ private:
     std::string_view t_;
     std::string& pool_;
     std::vector<Format::Desc>& out_;
+    int& lastGroup_;
     std::size_t pos_ = 0;
+
+    // A group laid out as its repetitions one after the other when they
+    // take at most this many entries: the walk then has no group to count.
+    static constexpr std::size_t maxLaidOut = 256;
+
+    // A field or literal takes a skip just before it in: one entry fewer
+    // for the walk.
+    void push(Format::Desc d) {
+        if (!out_.empty() && out_.back().op == Format::Op::X) {
+            d.skip = out_.back().w;
+            out_.pop_back();
+        }
+        out_.push_back(d);
+    }
 
     [[noreturn]] void fail(const char* why) const {
         throw FormatFault(std::string("edit-descriptor list ") + std::string(t_) + ": " + why);
@@ -66,7 +81,7 @@ private:
         d.lit = static_cast<int>(pool_.size());
         d.litlen = static_cast<int>(len);
         pool_.append(t_.substr(from, len));
-        out_.push_back(d);
+        push(d);
     }
     void quoted() {
         std::string s;
@@ -87,7 +102,7 @@ private:
         d.lit = static_cast<int>(pool_.size());
         d.litlen = static_cast<int>(s.size());
         pool_ += s;
-        out_.push_back(d);
+        push(d);
     }
     // Entries up to the closing parenthesis of the current level.
     void body(int depth) {
@@ -149,6 +164,15 @@ private:
             if (d.rep < 1) fail("repeat count 0");
             out_.push_back(d);
             body(depth + 1);
+            lastGroup_ = open;
+            auto first = out_.begin() + open + 1;
+            std::size_t len = static_cast<std::size_t>(out_.end() - first);
+            if (len * static_cast<std::size_t>(d.rep) <= maxLaidOut) {
+                std::vector<Format::Desc> once(first, out_.end());
+                out_.erase(out_.begin() + open);
+                for (int r = 1; r < d.rep; ++r) out_.insert(out_.end(), once.begin(), once.end());
+                return;
+            }
             Format::Desc e{Format::Op::Close};
             e.d = open;
             out_.push_back(e);
@@ -178,17 +202,15 @@ private:
                 if (d.d < 0 || d.d > d.w) fail("bad decimals");
             }
         }
-        out_.push_back(d);
+        push(d);
     }
 };
 
 }  // namespace
 
 Format::Format(std::string_view text) : text_(text) {
-    Parser(text, pool_, descs_).parse();
     // The walk reverts to the group closed by the last inner closing parenthesis.
-    for (const Desc& d : descs_)
-        if (d.op == Op::Close) reversion_ = d.d;
+    Parser(text, pool_, descs_, reversion_).parse();
     bool anyData = false;
     for (const Desc& d : descs_) anyData = anyData || d.data();
     if (!anyData) reversion_ = -1;

@@ -104,6 +104,7 @@ public:
         int d = 0;      // decimals or significant digits; Close: index of its Open
         int lit = 0;    // Lit: offset into the literal pool; Scale: the factor
         int litlen = 0;
+        int skip = 0;   // fields and Lit: columns skipped before (an X folded in)
         bool data() const { return op <= Op::A; }
     };
 
@@ -117,7 +118,9 @@ private:
     std::string text_;
     std::string pool_;
     std::vector<Desc> descs_;
-    int reversion_ = 0;  // index of the Open where the walk restarts, or 0
+    // Where the walk restarts: the last group (its Open, or its first entry
+    // where it is laid out repeated), 0 without groups, -1 without fields.
+    int reversion_ = 0;
 };
 
 // Whether a value can be written in a field Iw, or Fw.d, without asterisks.

@@ -481,6 +481,8 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
         // Fields first, apart from the other descriptors: the switch's
         // indirect jump is costly where it is taken for every field.
         if (d.data()) {
+            if (cur.done()) return;
+            skip(d.skip);
             for (int r = 0; r < d.rep; ++r) {
                 if (cur.done()) return;
                 field(d, scale);
@@ -505,7 +507,11 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
                 if (!slash()) return;
                 ++i;
                 break;
-            case Op::Lit: lit(fmt.literal(d)); ++i; break;
+            case Op::Lit:
+                skip(d.skip);
+                lit(fmt.literal(d));
+                ++i;
+                break;
             case Op::Scale: scale = d.lit; ++i; break;
             case Op::Open: groupLeft = d.rep; ++i; break;
             case Op::Close:
@@ -519,7 +525,6 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
                 start = cur.spot();
                 if (!reverse()) return;
                 i = static_cast<std::size_t>(fmt.reversion());
-                if (ds[i].op != Op::Open) i = 0;
                 break;
         }
     }

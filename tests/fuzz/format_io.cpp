@@ -63,7 +63,6 @@ std::vector<Format::Desc> itemFields(const Format& f, int more) {
     fields(f, 0, out);
     if (f.reversion() >= 0) {
         std::size_t rev = static_cast<std::size_t>(f.reversion());
-        if (f.descs()[rev].op != Op::Open) rev = 0;
         for (int k = 0; k < more; ++k) fields(f, rev, out);
     }
     return out;

@@ -73,6 +73,29 @@ TEST(Writing, ReversionToLastGroupWithItsRepeatCount) {
     EXPECT_EQ(s.written(Format("(5(5X,4G15.5/))"), {1.0, 2.0}), (Lines{"     " + std::string("     1.0000    ") + "     2.0000    "}));
 }
 
+// Groups short enough to be laid out as their repetitions and groups too
+// long for it revert alike; a skip before a field or literal, in a group or
+// after one, moves it as a skip of its own would.
+TEST(Writing, LongAndShortGroupsAndSkips) {
+    Scratch s;
+    int one[302];
+    for (int& v : one) v = 1;
+    for (int n : {200, 300}) {
+        std::string f = "(I1," + std::to_string(n) + "(1X,I1))";
+        EXPECT_EQ(s.written(Format(f), {Item::range(one, n + 2)}), (Lines{"1" + rep(" 1", n), " 1"})) << f;
+    }
+    EXPECT_EQ(s.written(Format("(I1,(1X),I2)"), {1, 7}), Lines{"1  7"});
+    EXPECT_EQ(s.written(Format("(2(I2,1X),2X,I3)"), {1, 2, 3, 4, 5}), (Lines{" 1  2     3", " 4  5"}));
+    // Literals stand until the field that has no item.
+    EXPECT_EQ(s.written(Format("(3X,'a',2(2X,'b',I1))"), {5, 6, 7}), (Lines{"   a  b5  b6", "  b7  b"}));
+    int got[302] = {};
+    s.read("9" + rep(" 1", 299) + " 2\n 3\n", Format("(I1,300(1X,I1))"), {Item::range(got, 302)});
+    EXPECT_EQ(got[0], 9);
+    EXPECT_EQ(got[299], 1);
+    EXPECT_EQ(got[300], 2);
+    EXPECT_EQ(got[301], 3);
+}
+
 TEST(Writing, TextFields) {
     Scratch s;
     rec::Text<8> w("ABCDEFGH");
