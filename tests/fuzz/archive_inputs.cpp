@@ -1,8 +1,12 @@
 // The archives read by mirdalen and trevolin, beside the example's table of
 // objects.  The first byte picks the passband count (and for mirdalen
 // whether a second archive is added: the text after the first form feed).
+// A sorted archive that mirdalen writes must pass the archive test.
+#include <cstdio>
+
 #include "harness.h"
 #include "reformat.h"
+#include "sorted.h"
 #include "sorter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,7 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first archive once more: a merge of records of equal keys.
     if (twice) answers += "1\nfirst\n";
     answers += "0\n";
-    fuzz::drive(sorter::program, answers);
+    // A run that ends normally has written a consistent sorted archive.
+    if (fuzz::drive(sorter::program, answers) == 7) {
+        std::string fault = arch::inconsistency("sorted");
+        if (!fault.empty()) {
+            std::fprintf(stderr, "fuzz: the sorted archive is not consistent: %s\n", fault.c_str());
+            std::abort();
+        }
+    }
 #elif defined(FUZZ_TREVOLIN)
     (void)twice;
     fuzz::put("typed", in);

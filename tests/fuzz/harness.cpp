@@ -80,19 +80,23 @@ const std::string& source(const char* relative) {
     return it->second;
 }
 
-void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names) {
+int drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names) {
     std::string keys(answers);
     std::FILE* keyboard = fmemopen(keys.data(), keys.size(), "r");
     if (!keyboard) std::abort();
     names.insert(names.begin(), "fuzz");
     std::vector<char*> argv;
     for (std::string& n : names) argv.push_back(n.data());
+    int code = 0;
     try {
         rec::Files io(static_cast<int>(argv.size()), argv.data(), keyboard, screen());
         body(io);
-    } catch (const rec::Stop&) {
+    } catch (const rec::Stop& s) {
+        code = s.code;
     } catch (const rec::Failure&) {
+        code = -1;
     } catch (const rec::FieldError&) {
+        code = -1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz: fault of the program: %s\n", e.what());
         std::abort();
@@ -103,6 +107,7 @@ void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std:
             std::fprintf(stderr, "fuzz: the input file %s was changed\n", name.c_str());
             std::abort();
         }
+    return code;
 }
 
 }  // namespace fuzz

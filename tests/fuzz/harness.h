@@ -35,7 +35,8 @@ const std::string& source(const char* relative);
 // Runs a program's main routine with the console answers and command-line
 // file names given: a stop or a failed file operation or field ends it
 // normally; any other exception is a fault of the program and aborts, so
-// that the fuzzer reports it.
-void drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names = {});
+// that the fuzzer reports it.  Returns the stop code (0 for a stop without
+// one), or -1 when a failure ended the run.
+int drive(void (*body)(rec::Files&), std::string_view answers, std::vector<std::string> names = {});
 
 }  // namespace fuzz
