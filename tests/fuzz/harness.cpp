@@ -49,12 +49,12 @@ void fresh() {
     inputs.clear();
 }
 
-void put(const char* name, std::string_view content) {
+void put(const char* name, std::string_view content, bool input) {
     std::FILE* fp = std::fopen(name, "wb");
     if (!fp) std::abort();
     std::fwrite(content.data(), 1, content.size(), fp);
     std::fclose(fp);
-    inputs.emplace_back(name, content);
+    if (input) inputs.emplace_back(name, content);
 }
 
 std::string take(const char* name) {

@@ -22,9 +22,10 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
 // that every run starts from the same files.
 void fresh();
 
-// Writes an input file of the scratch directory; when the program driven
-// next has ended, the file must be as written (no program changes its input).
-void put(const char* name, std::string_view content);
+// Writes a file of the scratch directory.  An input (a file the run
+// surely reads) must be as written when the program driven next has ended:
+// no program changes its input.
+void put(const char* name, std::string_view content, bool input = true);
 
 // A file of the scratch directory as it stands (empty when missing).
 std::string take(const char* name);

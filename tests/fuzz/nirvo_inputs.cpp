@@ -25,11 +25,14 @@ const std::string& sortedArchive() {
 }
 #endif
 
-void run(std::string_view ctl, std::string_view archive) {
+// With control records of the fuzzer only they are sure to be read: they
+// name the table and the archives, and an output may take the name of a
+// file the run does not read.
+void run(std::string_view ctl, std::string_view archive, bool fixedControls) {
     fuzz::fresh();
-    fuzz::put("ubv.tab", fuzz::source("examples/ubv/ubv.tab"));
-    fuzz::put("observer", fuzz::source("examples/ubv/observer"));
-    fuzz::put("ubv.srt", archive);
+    fuzz::put("ubv.tab", fuzz::source("examples/ubv/ubv.tab"), fixedControls);
+    fuzz::put("observer", fuzz::source("examples/ubv/observer"), fixedControls);
+    fuzz::put("ubv.srt", archive, fixedControls);
     fuzz::put("ubv.nir", ctl);
     fuzz::drive(nirvo::program, "ubv.nir\n");
 }
@@ -42,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The files named in the control records stay in the scratch directory.
     if (in.find('/') != std::string_view::npos) return -1;
     const std::string& archive = sortedArchive();
-    run(in, archive);
+    run(in, archive, false);
 #else
-    run(fuzz::source("tests/fuzz/every-task.nir"), in);
+    run(fuzz::source("tests/fuzz/every-task.nir"), in, true);
 #endif
     return 0;
 }
