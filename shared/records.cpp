@@ -48,7 +48,7 @@ struct Files::Unit {
 };
 
 Files::Files(int argc, char** argv, std::FILE* in, std::FILE* out)
-    : con_(new Unit), argc_(argc), argv_(argv), in_(in), out_(out) {
+    : con_(new Unit), argc_(argc), argv_(argv), out_(out) {
     con_->fp = in;
     con_->console = true;
     con_->name = "console";

@@ -95,7 +95,6 @@ private:
     int argc_;
     char** argv_;
     int nextArg_ = 1;
-    std::FILE* in_;
     std::FILE* out_;
     std::string work_;  // the line being written
     // Files read by this run that it has not written, and files it has
