@@ -25,7 +25,6 @@ const rec::Format gap("(///)");
 const rec::Format noData("(5X,'Archive contains no data for JD',F10.1,' -',F10.1/15X,'with properties required')");
 const rec::Format created("(5X,'Created archive ',A12,' contains',I7,2X,A4,' data (sorted)'/15X,' for',I5,' stars'//)");
 const rec::Format summary("(I5,I7,I10,2F12.4,10A4)");
-const rec::Format index("(I7,2F12.4,2I8,6A4)");
 const rec::Format moreover("(5X,'moreover')");
 const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
 
@@ -102,7 +101,7 @@ void copyIndex(State& s, rec::Files& io) {
         Vec<Word4, 6> text{};
         Vec<Word4, 3> w = split(name);
         for (int i = 1; i <= 3; ++i) text(i) = w(i);
-        io.write(s.cc.out, index, {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
+        io.write(s.cc.out, indexRecord, {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
         first += p.nm3(k);
     }
 }

@@ -8,4 +8,6 @@ const rec::Format& dataRecord(int ncol) {
     return ncol == 4 ? four : three;
 }
 
+const rec::Format indexRecord("(I7,2F12.4,2I8,6A4)");
+
 }  // namespace nirvo

@@ -16,4 +16,7 @@ inline constexpr float singleLimit = static_cast<float>(limit);
 // The archive data record of ncol (3 or 4) passbands.
 const rec::Format& dataRecord(int ncol);
 
+// The star index record with its text words.
+extern const rec::Format indexRecord;
+
 }  // namespace nirvo

@@ -1,11 +1,11 @@
 #include "structure.h"
+#include "datarecord.h"
 
 namespace nirvo {
 
 namespace {
 
 const rec::Format summary("(I5,I7,I10,2F12.4,6A4)");
-const rec::Format index("(I7,2F12.4,2I8,6A4)");
 const rec::Format disagreement("(/5X,'Error in archive ',A12,' - disagreement in number     of data :',2I10//)");
 const rec::Format unsorted("(/' Sorted part of archive  ',A12,' is followed by ',I7,' not sorted data'//)");
 const rec::Format tooManyStars("(/5X,'Error in archive ',A12,' - more than 2000 stars in the index :',I10//)");
@@ -68,7 +68,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     int stars = 0;
     while (stars < x.nhv) {
         int j = stars + 1;
-        if (!io.readOrEnd(in, index,
+        if (!io.readOrEnd(in, indexRecord,
                           {x.hd(j), x.d1(j), x.d2(j), x.nm1(j), x.nm2(j), rec::Item::range(x.nazev.at(1), words)}))
             break;
         stars = j;

@@ -129,6 +129,8 @@ private:
     [[noreturn]] void tooMany(int p);
 };
 
+// The rule that opens and closes the error block of a night.
+const Format fRule("(/63(2H ?)/)");
 const Format fLay1("(I1,I4,2F3.0,F9.6,6F10.0)");
 const Format fLay1Four("(I1,I4,2F3.0,F9.6,4F10.0,4F5.0)");
 const Format fLay3("(I3,2F3.0,3(1X,A2,F4.0),3F4.0)");
@@ -522,8 +524,7 @@ void Reader::endOfNight() {
     }
     if (accepted_ > 0) dt_.stred = (first_ + latest_) * 0.5;
     if (blockOpen_) {
-        static const Format f("(/63(2H ?)/)");
-        io_.write(unit::list, f, {});
+        io_.write(unit::list, fRule, {});
     }
     if (st_.unpaired) {
         static const Format f(
@@ -536,9 +537,8 @@ void Reader::endOfNight() {
 
 void Reader::openBlock() {
     if (blockOpen_) return;
-    static const Format q("(/63(2H ?)/)");
     static const Format f("(5X,'ERROR  2',3X,'INPUT DATA SYNTAX ERRORS:')");
-    io_.write(unit::list, q, {});
+    io_.write(unit::list, fRule, {});
     io_.write(unit::list, f, {});
     blockOpen_ = true;
 }

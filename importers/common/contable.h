@@ -61,4 +61,7 @@ void readConTable(rec::Files& io, ConTable& t);
 // largest the record's field takes): an object the night cannot name.
 int lookup(const ConTable& t, const rec::Text<8>& object, int largest);
 
+// The line that names an object TAB.CON does not hold.
+extern const rec::Format missingStar;
+
 }  // namespace imp

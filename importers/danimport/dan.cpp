@@ -59,10 +59,9 @@ void counts(rec::Files& io, tab::Vec<double, 4>& c) {
 }
 
 int runningNumber(rec::Files& io, const Run& r) {
-    static const rec::Format missing("(' Error: Star ',A8,' is missing in table of objects')");
     int n = imp::lookup(r.table, r.o.name, largestNumber);
     if (n == 0) {
-        io.write(imp::nightFile, missing, {r.o.name});
+        io.write(imp::nightFile, imp::missingStar, {r.o.name});
         rec::stop(13);
     }
     return n;

@@ -94,9 +94,8 @@ int passband(rec::Files& io, const Measurement& m) {
 }
 
 int runningNumber(rec::Files& io, const Run& r) {
-    static const rec::Format missing("(' Error: Star ',A8,' is missing in table of objects')");
     int n = imp::lookup(r.table, r.m.name, largestNumber);
-    if (n == 0) fatal(io, missing, {r.m.name});
+    if (n == 0) fatal(io, imp::missingStar, {r.m.name});
     return n;
 }
 
