@@ -120,7 +120,7 @@ void readArchive(Run& r, rec::Files& io, int in) {
 }
 
 [[noreturn]] void kindMismatch(const Run& r, rec::Files& io, const rec::Text<12>& added) {
-    static const rec::Format trying("(' Please, change your specification, you are trying',' to combine')");
+    static const rec::Format trying("(' Please, change your choice, you are trying',' to combine')");
     static const rec::Format differentialFirst("(' differential archive',1X,A12,' and all-sky archive',1X,A12)");
     static const rec::Format allSkyFirst("(' all-sky archive',1X,A12,' and differential archive',1X,A12)");
     io.write(arch::screen, trying, {});

@@ -205,7 +205,7 @@ void single(rec::Files& io, Run& r) {
 }
 
 void tube(rec::Files& io, Run& r) {
-    static const rec::Format wrong("(' Error:',I2,'-unvalid tube specification (must be 1/2)')");
+    static const rec::Format wrong("(' Error:',I2,'-unvalid tube choice (must be 1/2)')");
     while (true) {
         int answer = imp::askInteger(io, " The photomultiplier used (1 - EMI, 2 - HAMA):");
         if (answer == 1 || answer == 2) {
@@ -219,9 +219,9 @@ void tube(rec::Files& io, Run& r) {
 void night(rec::Files& io, Run& r) {
     static const rec::Format title("('Night ',A6,' ESO 0.5-m uvby ',A8,1X)");
     static const rec::Format parameters("(F3.0,I3,I5,' 412')");
-    static const rec::Format badMode("(' Error:',I2,'-unvalid mode specification (must be 0/1)')");
+    static const rec::Format badMode("(' Error:',I2,'-unvalid mode choice (must be 0/1)')");
     // A mode of more than two columns, shown whole.
-    static const rec::Format badModeWide("(' Error:',I6,'-unvalid mode specification (must be 0/1)')");
+    static const rec::Format badModeWide("(' Error:',I6,'-unvalid mode choice (must be 0/1)')");
     imp::openFiles(io, " Input file of ESO 0.5-m data?");
     imp::showFirstLine(io);
     imp::Night answers;
@@ -247,7 +247,7 @@ void night(rec::Files& io, Run& r) {
 
 void program(rec::Files& io) {
     static const rec::Format firstCharacter("(A1)");
-    static Run r;
+    Run r;
     tube(io, r);
     imp::ask(io, " Mode of the transformation? (0 or 1):");
     io.readFree(imp::keyboard, {r.mode});

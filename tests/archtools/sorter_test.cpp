@@ -220,7 +220,7 @@ TEST(Mirdalen, ArchivesOfTwoKindsAreNotMerged) {
         auto r = dir.run(MIRDALEN, "3\ntable\nnight1\nsorted\n1\nnight2\n");
         EXPECT_EQ(r.status, 1313 % 256) << r.errors;
         Lines console = prompts;
-        console.insert(console.end(), {addPrompt, " Please, change your specification, you are trying to combine",
+        console.insert(console.end(), {addPrompt, " Please, change your choice, you are trying to combine",
                                        c.second, "STOP 1313"});
         EXPECT_EQ(consoleOf(r), console);
         EXPECT_FALSE(dir.exists("sorted"));

@@ -123,9 +123,9 @@ TEST(Esoimport, TubeAskedAgainUntilOneOrTwo) {
     ASSERT_GE(console.size(), 4u);
     EXPECT_EQ(Lines(console.begin(), console.begin() + 5),
               (Lines{"  The photomultiplier used (1 - EMI, 2 - HAMA):",
-                     " Error: 3-unvalid tube specification (must be 1/2)",
+                     " Error: 3-unvalid tube choice (must be 1/2)",
                      "  The photomultiplier used (1 - EMI, 2 - HAMA):",
-                     " Error: 0-unvalid tube specification (must be 1/2)",
+                     " Error: 0-unvalid tube choice (must be 1/2)",
                      "  The photomultiplier used (1 - EMI, 2 - HAMA):"}));
     // The dead time of the second tube, 7.7e-8 s.
     EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 20 17  50.6800   29569.5", "2   5 20 17  37.7200   24648.3",
@@ -274,12 +274,12 @@ std::vector<Fatal> fatals() {
         {"a filter twice among the stars", 0, with(3, star(".51275", 10, "HD 12345", 'y', "60000")), {sequence}},
         {"a filter twice among the skies", 0, with(7, sky(".51335", 10, 'u', "4000")),
          {" Error in data sequence at GJD =  0.51335"}},
-        {"mode 5", 5, group, {" Error: 5-unvalid mode specification (must be 0/1)"}},
+        {"mode 5", 5, group, {" Error: 5-unvalid mode choice (must be 0/1)"}},
         // Values too wide for the fields of their lines are shown whole, never as asterisks.
-        {"mode -5", -5, group, {" Error:-5-unvalid mode specification (must be 0/1)"}},
-        {"mode 123", 123, group, {" Error:   123-unvalid mode specification (must be 0/1)"}},
-        {"mode -10", -10, group, {" Error:   -10-unvalid mode specification (must be 0/1)"}},
-        {"mode 32767", 32767, group, {" Error: 32767-unvalid mode specification (must be 0/1)"}},
+        {"mode -5", -5, group, {" Error:-5-unvalid mode choice (must be 0/1)"}},
+        {"mode 123", 123, group, {" Error:   123-unvalid mode choice (must be 0/1)"}},
+        {"mode -10", -10, group, {" Error:   -10-unvalid mode choice (must be 0/1)"}},
+        {"mode 32767", 32767, group, {" Error: 32767-unvalid mode choice (must be 0/1)"}},
         {"a day fraction too wide for five decimals", 1, star("12345.", 10, "HD 12345", 'Y', "250000"),
          {" Error: Undifined filter at GJD= 12345.00"}},
         {"a day fraction too wide for any decimals", 1, star("9.E+20", 10, "HD 12345", 'Y', "250000"),
