@@ -1,7 +1,6 @@
 #include "sorter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "dialogue.h"

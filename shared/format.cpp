@@ -419,7 +419,8 @@ void putFixed(char* p, int w, int d, double v, int scale) {
     // A value that the scale factor carries beyond the range of a double
     // has more digits than any field holds.
     if (!std::isfinite(v)) return stars(p, w);
-    if (!putFixedExact(p, w, d, v)) putFixedWide(p, w, d, v);
+    // Without a scale factor putFixedExact has declined this value already.
+    if (scale == 0 || !putFixedExact(p, w, d, v)) putFixedWide(p, w, d, v);
 }
 
 void putInt(std::string& out, int w, std::int64_t v) {
@@ -657,9 +658,10 @@ double getReal(std::string_view field, int d, int scale) { return readReal<doubl
 float getReal32(std::string_view field, int d, int scale) { return readReal<float>(field, d, scale); }
 
 bool fitsInteger(std::int64_t v, int w) {
-    std::int64_t top = 1;
-    for (int k = 0; k < w && top <= INT64_MAX / 10; ++k) top *= 10;
-    return v < top && v > -top / 10;
+    // The test of putInt: the digits, and a minus sign before them.
+    bool negative = v < 0;
+    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    return fitsIn(u, w - (negative ? 1 : 0));
 }
 
 bool fitsFixed(double v, int w, int d) {

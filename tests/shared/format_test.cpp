@@ -222,6 +222,24 @@ TEST(FieldWriting, IntegersAgreeWithPrintf) {
             }
 }
 
+// Whether a value fits an I field is what the field shows: its digits, or
+// asterisks; every width from 0 to 21, the values beside each power of ten.
+TEST(FieldWriting, FitsIntegerTellsWhetherTheIFieldHoldsTheValue) {
+    std::vector<std::int64_t> values = {0, std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t p = 1;; p *= 10) {
+        values.insert(values.end(), {p - 1, p, p + 1, -p + 1, -p, -p - 1});
+        if (p > std::numeric_limits<std::int64_t>::max() / 10) break;
+    }
+    for (std::int64_t v : values)
+        for (int w = 0; w <= 21; ++w) {
+            std::string s;
+            rec::putInt(s, w, v);
+            bool shown = w > 0 && s.find('*') == std::string::npos;
+            ASSERT_EQ(rec::fitsInteger(v, w), shown) << "I" << w << " " << v;
+        }
+}
+
 // The conversions into columns fill their own w columns and no other.
 TEST(FieldWriting, IntoColumnsFillOnlyTheirOwn) {
     const struct {
