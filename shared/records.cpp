@@ -23,7 +23,7 @@ struct Files::Unit {
     bool console = false;
     bool readOnly = false;
     bool kept = false;  // stays when the outputs are discarded
-    unsigned long dev = 0, ino = 0;  // the file's identity in the file system
+    Identity id;         // the file's identity in the file system
     long pos = 0;        // offset of the next line
     long size = 0;       // length of the file
     long line = 0;       // lines before the position
@@ -69,10 +69,21 @@ void Files::release(int u) {
     u_[u] = u == 5 || u == 6 ? con_ : nullptr;
 }
 
+namespace {
+
+// The diagnostic of a file at a line.
+Failure failureAt(const std::string& name, long line, const std::string& why) {
+    return Failure("file " + name + ", line " + std::to_string(line) + ": " + why);
+}
+
+}  // namespace
+
 void Files::fail(const Unit& f, const std::string& why) const {
     if (f.console) throw Failure("console, line " + std::to_string(f.line) + ": " + why);
-    throw Failure("file " + f.name + ", line " + std::to_string(f.line) + ": " + why);
+    throw failureAt(f.name, f.line, why);
 }
+
+void Files::failAt(int u, const std::string& why) const { throw failureAt(name(u), line(u), why); }
 
 namespace {
 
@@ -101,14 +112,12 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
         throw Failure("file " + n + ": " + what + ": the name holds a NUL character");
     }
     release(u);
-    auto* f = new Unit;
+    auto f = std::make_unique<Unit>();
     f->name = n;
     f->fp = n.empty() ? nullptr : std::fopen(n.c_str(), mode);
     if (!f->fp) {
         std::string why = n.empty() ? "no file name given" : std::strerror(errno);
-        std::string shown = n;
-        delete f;
-        throw Failure("file " + shown + ": " + what + ": " + why);
+        throw Failure("file " + n + ": " + what + ": " + why);
     }
     f->readOnly = mode[0] == 'r' && mode[1] != '+';
     if (!f->readOnly) {
@@ -119,16 +128,10 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
     struct stat st {};
     if (fstat(fileno(f->fp), &st) == 0) {
         f->size = static_cast<long>(st.st_size);
-        f->dev = static_cast<unsigned long>(st.st_dev);
-        f->ino = static_cast<unsigned long>(st.st_ino);
+        f->id = {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
     }
-    try {
-        guardInputs(u, *f);
-    } catch (...) {
-        delete f;
-        throw;
-    }
-    u_[u] = f;
+    guardInputs(u, *f);
+    u_[u] = f.release();
 }
 
 // A file opened for writing must be neither connected on another number nor
@@ -136,19 +139,15 @@ void Files::open(int u, std::string_view name, const char* mode, const char* wha
 // stay as they were.  Opening a file for writing changes nothing before its
 // first line is written, so the refusal comes in time.
 void Files::guardInputs(int u, const Unit& f) {
-    Identity id{f.dev, f.ino};
-    auto has = [&id](const std::vector<Identity>& v) {
-        for (const Identity& x : v)
-            if (x == id) return true;
-        return false;
-    };
+    const Identity& id = f.id;
+    auto has = [&id](const std::vector<Identity>& v) { return std::find(v.begin(), v.end(), id) != v.end(); };
     if (f.readOnly) {
         if (!has(inputs_) && !has(written_)) inputs_.push_back(id);
         return;
     }
     for (int k = 1; k < units; ++k) {
         const Unit* o = u_[k];
-        if (k != u && o && !o->console && o->dev == f.dev && o->ino == f.ino)
+        if (k != u && o && !o->console && o->id == id)
             throw Failure("file " + f.name + ": cannot be written: it is connected as file number " +
                           std::to_string(k));
     }
@@ -546,11 +545,7 @@ void Files::write(int u, const Format& fmt, Items items) {
     walk(
         fmt, cur, [&](const Format::Desc& d, int scale) { col = putField(out, col, d, cur.item(), cur.index(), scale); },
         [&](int n) { col += static_cast<std::size_t>(n); }, end,
-        [&](std::string_view s) {
-            std::memcpy(out.field(col, s.size()), s.data(), s.size());
-            col += s.size();
-        },
-        end);
+        [&](std::string_view s) { col = putText(out, col, s); }, end);
     putLine(f, out.ended());
 }
 

@@ -87,6 +87,9 @@ public:
     long line(int u) const;
     // Length of the line last read, without its line end (files only).
     std::size_t lastLength(int u) const;
+    // Ends the run with the diagnostic of the file of number u at its line,
+    // "file NAME, line N: why", as for a field of it that cannot be read.
+    [[noreturn]] void failAt(int u, const std::string& why) const;
 
 private:
     struct Unit;

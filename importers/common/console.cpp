@@ -26,8 +26,7 @@ void stopWithoutNight(rec::Files& io) {
 
 void needColumns(const rec::Files& io, int u, int column) {
     if (io.lastLength(u) >= static_cast<std::size_t>(column)) return;
-    throw rec::Failure("file " + io.name(u) + ", line " + std::to_string(io.line(u)) + ": the line ends before column " +
-                       std::to_string(column) + ", too short for its layout");
+    io.failAt(u, "the line ends before column " + std::to_string(column) + ", too short for its layout");
 }
 
 }  // namespace imp
