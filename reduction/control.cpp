@@ -52,6 +52,11 @@ void openFiles(State& st, rec::Files& io) {
     st.nfil = st.nfil1 + st.nfil2;
 }
 
+// The gain factors of gains 1 to n from their magnitudes.
+void gainFactors(data& dt, int n) {
+    for (int k = 1; k <= n; ++k) dt.ui(k) = std::pow(10.0, -0.4 * dt.u(k));
+}
+
 void startValues(State& st) {
     st.data.ns = 0;
     st.data.nc = 4;
@@ -68,7 +73,7 @@ void startValues(State& st) {
     st.data.u(1) = 10.0;
     // The gain factors of the gains that the listing shows before any gain
     // record: 10 magnitudes for gain 1 and 0 for the others.
-    for (int k = 1; k <= maxGain; ++k) st.data.ui(k) = std::pow(10.0, -0.4 * st.data.u(k));
+    gainFactors(st.data, maxGain);
     st.dtc.l123 = 0;
     st.iter = 0;
     st.rm.fill(0.0);
@@ -171,7 +176,7 @@ void gainRecords(State& st, rec::Files& io, int requested) {
             for (int k = 0; first + k <= maxGain; ++k) dt.u(first + k) = spill[k];
         }
     }
-    for (int k = 1; k <= dt.nkal; ++k) dt.ui(k) = std::pow(10.0, -0.4 * dt.u(k));
+    gainFactors(dt, dt.nkal);
 }
 
 void countingMode(State& st, rec::Files& io) {
@@ -314,7 +319,7 @@ void block(State& st, rec::Files& io) {
 
 void refuse(rec::Files& io, int u, const Format& f, rec::Items items, const std::string& why) {
     io.write(unit::list, f, items);
-    throw rec::Failure("file " + io.name(u) + ", line " + std::to_string(io.line(u)) + ": " + why);
+    io.failAt(u, why);
 }
 
 void keyOptionLine(State& st, rec::Files& io) {

@@ -98,6 +98,7 @@ private:
 
     void readLayout(Record& r);
     int gainOf(double x) const;
+    int trueRate(double& c) const;
     bool pending(int i, int p) const { return st_.pend(i, p); }
     bool known(int n) const;
     int check(Record& r);
@@ -302,18 +303,28 @@ int Reader::deflected(const Record& r, int p, double& m) {
     return passed;
 }
 
+// Counting mode: the count c replaced by its true rate; negativeCount for a
+// count below 0, noDeadTime for one the dead-time correction cannot reach.
+int Reader::trueRate(double& c) const {
+    if (c < 0) return negativeCount;
+    if (!dtime::dead(c, st_.dtc.dtc)) return noDeadTime;
+    return passed;
+}
+
 // Counting-mode magnitude of passband p of a record with its own sky.
 int Reader::counted(const Record& r, int p, double t, double& m) {
     double c = r.d(p);
-    if (c < 0 || (k5k_ >= 0 && r.o(p) < 0)) return negativeCount;
-    if (!dtime::dead(c, st_.dtc.dtc)) return noDeadTime;
+    // A negative sky count, where the sky is subtracted (key option 5 not
+    // below 0), refuses the record before the star count is corrected.
+    if (k5k_ >= 0 && r.o(p) < 0) return negativeCount;
+    if (int code = trueRate(c); code != passed) return code;
     if (k5k_ < 0) {
         if (!(c > 0)) fatal(r.n, c, r.o(p), t);
         m = 19.0 - 2.5 * std::log10(c);
         return passed;
     }
     double o = r.o(p);
-    if (!dtime::dead(o, st_.dtc.dtc)) return noDeadTime;
+    if (int code = trueRate(o); code != passed) return code;
     if (!(c > o)) fatal(r.n, c, o, t);
     m = dt_.u(1) - 2.5 * std::log10(c - o) + 11.0;
     return passed;
@@ -323,8 +334,9 @@ int Reader::counted(const Record& r, int p, double t, double& m) {
 void Reader::pairedRecord(const Record& r, double t) {
     if (r.n < 0) {
         double R = r.d(1);
-        if (!deflection_ && R < 0) return reject(negativeCount, r);
-        if (!deflection_ && !dtime::dead(R, st_.dtc.dtc)) return reject(noDeadTime, r);
+        if (!deflection_) {
+            if (int code = trueRate(R); code != passed) return reject(code, r);
+        }
         accept(t);
         return sky(r, deflection_ ? r.g(1) : 1, R, t);
     }
@@ -344,8 +356,7 @@ int Reader::pairedStar(const Record& r, double t, double& m) {
         m = c;
         return passed;
     }
-    if (c < 0) return negativeCount;
-    if (!dtime::dead(c, st_.dtc.dtc)) return noDeadTime;
+    if (int code = trueRate(c); code != passed) return code;
     if (k5k_ < 0) {
         if (!(c > 0)) fatal(r.n, c, 0.0, t);
         m = 19.0 - 2.5 * std::log10(c);
