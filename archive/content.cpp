@@ -1,11 +1,9 @@
 #include "content.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "copy.h"
 #include "lookup.h"
-#include "structure.h"
 #include "tasks.h"
 
 namespace nirvo {
@@ -143,13 +141,7 @@ void writeNewTable(State& s, rec::Files& io) {
 // Counts the accepted records of the unsorted part; the archive stands at
 // its summary record.
 void countUnsorted(State& s, rec::Files& io) {
-    skipIndex(s, io);
-    int n = 0;
-    Record r;
-    for (int m = 1; m <= s.cc.konec; ++m) {
-        readRecord(s, io, r);
-        if (k9k(s, r.code, r.hjd) == 0) ++n;
-    }
+    int n = unsortedPass(s, io, Mode::content);
     if (n == 0) return;
     io.write(s.cc.out, unsorted, {n});
     io.write(unit::screen, unsorted, {n});
@@ -190,7 +182,7 @@ void resultRow(State& s, int k) {
     for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
 }
 
-int cont(State& s, rec::Files& io) {
+void cont(State& s, rec::Files& io) {
     cc& c = s.cc;
     io.write(unit::screen, viewing, {s.ct.inp});
     selectionLines(s, io, unit::screen);
@@ -198,7 +190,7 @@ int cont(State& s, rec::Files& io) {
     selectionLines(s, io, c.out);
     if (s.c1.nhv == 0) {
         io.write(unit::screen, onlyUnsorted, {c.konec});
-        return 1;
+        return;
     }
     starPass(s, io, Mode::content);
     if (s.pass.nhv2 == 0) {
@@ -210,7 +202,6 @@ int cont(State& s, rec::Files& io) {
     }
     if (c.konec > 0) countUnsorted(s, io);
     io.rewind(c.in);
-    return 1;
 }
 
 }  // namespace nirvo

@@ -1,7 +1,6 @@
 #include "copy.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "content.h"
 #include "lookup.h"
@@ -24,9 +23,29 @@ const rec::Format copying("(' Copying archive ',A12,' to ',A12)");
 const rec::Format gap("(///)");
 const rec::Format noData("(5X,'Archive contains no data for JD',F10.1,' -',F10.1/15X,'with properties required')");
 const rec::Format created("(5X,'Created archive ',A12,' contains',I7,2X,A4,' data (sorted)'/15X,' for',I5,' stars'//)");
-const rec::Format summary("(I5,I7,I10,2F12.4,10A4)");
 const rec::Format moreover("(5X,'moreover')");
 const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
+
+// One archive data record as the copy and content tasks read it.
+struct Record {
+    int hd = 0;
+    double hjd = 0;             // reduced HJD
+    int obs = 0;                // observer triple
+    int code = 0;               // night code
+    float v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
+    float x = 0, dx = 0;        // air mass, air-mass difference
+    int comp = 0;               // HD number of the comparison object
+};
+
+void readRecord(const State& s, rec::Files& io, Record& r) {
+    io.read(s.cc.in, dataRecord(s.ct.ncol),
+            {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+}
+
+// Reads past the summary record and the star index records.
+void skipIndex(const State& s, rec::Files& io) {
+    for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summaryRecord, {});
+}
 
 void writeRecord(const State& s, rec::Files& io, Record& r) {
     io.write(s.cc.out, dataRecord(s.ct.ncol),
@@ -72,15 +91,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
 // The accepted records of the unsorted part, copied to the output; the
 // archive stands at its summary record when it has a sorted part.
 int copyUnsorted(State& s, rec::Files& io) {
-    if (s.c1.nhv > 0) skipIndex(s, io);
-    int n = 0;
-    Record r;
-    for (int m = 1; m <= s.cc.konec; ++m) {
-        readRecord(s, io, r);
-        if (k9k(s, r.code, r.hjd) != 0) continue;
-        writeRecord(s, io, r);
-        ++n;
-    }
+    int n = unsortedPass(s, io, Mode::copy);
     if (s.c1.nhv > 0 && n == 0) return 0;
     if (s.c1.nhv > 0) io.write(unit::screen, moreover, {});
     io.write(unit::screen, unsorted, {n});
@@ -92,7 +103,7 @@ void copyIndex(State& s, rec::Files& io) {
     const Pass& p = s.pass;
     c1& x = s.c1;
     int words = s.ct.ncol + 2;
-    io.write(s.cc.out, summary, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
+    io.write(s.cc.out, summaryRecord, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
     int first = 1;
     for (int k = 1; k <= p.nhv2; ++k) {
         Name12 name;
@@ -106,41 +117,7 @@ void copyIndex(State& s, rec::Files& io) {
     }
 }
 
-void runCopy(State& s, rec::Files& io) {
-    cc& c = s.cc;
-    c1& x = s.c1;
-    io.write(unit::screen, copying, {s.ct.inp, s.ct.outp});
-    selectionLines(s, io, unit::screen);
-    io.write(unit::screen, gap, {});
-    // The summary text: the task's label, then blank words; with four
-    // passbands the sixth word stays as the archive's last index record had it.
-    for (int i = 1; i <= 3; ++i) x.nazev(i) = c.jmeno(i);
-    x.nazev(4) = x.nazev(5) = Word4();
-    bool written = false;
-    if (x.nhv > 0) {
-        // The pass writes the accepted records of the sorted part as it
-        // reads them, so the sorted part is read once.
-        starPass(s, io, Mode::copy);
-        if (s.pass.nhv2 == 0) {
-            noDataLines(s, io, unit::screen);
-            if (c.konec == 0) return;
-        } else {
-            io.write(unit::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
-            copyIndex(s, io);
-            written = true;
-        }
-    }
-    if (x.nhv == 0 || c.konec > 0) written = copyUnsorted(s, io) > 0 || written;
-    if (written) io.rewind(c.out);
-    io.rewind(c.in);
-}
-
 }  // namespace
-
-void readRecord(const State& s, rec::Files& io, Record& r) {
-    io.read(s.cc.in, dataRecord(s.ct.ncol),
-            {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
-}
 
 Word4 typeWord(int id) {
     if (id == arch::allSky) return Word4("abs.");
@@ -158,10 +135,6 @@ void selectionLines(const State& s, rec::Files& io, int u) {
 }
 
 void noDataLines(const State& s, rec::Files& io, int u) { io.write(u, noData, {s.cc.od, s.cc.do_}); }
-
-void skipIndex(const State& s, rec::Files& io) {
-    for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summary, {});
-}
 
 void starPass(State& s, rec::Files& io, Mode mode) {
     bool content = mode == Mode::content;
@@ -208,9 +181,46 @@ void starPass(State& s, rec::Files& io, Mode mode) {
     }
 }
 
-int copy(State& s, rec::Files& io) {
-    runCopy(s, io);
-    return 1;
+int unsortedPass(State& s, rec::Files& io, Mode mode) {
+    if (s.c1.nhv > 0) skipIndex(s, io);
+    int n = 0;
+    Record r;
+    for (int m = 1; m <= s.cc.konec; ++m) {
+        readRecord(s, io, r);
+        if (k9k(s, r.code, r.hjd) != 0) continue;
+        if (mode == Mode::copy) writeRecord(s, io, r);
+        ++n;
+    }
+    return n;
+}
+
+void copy(State& s, rec::Files& io) {
+    cc& c = s.cc;
+    c1& x = s.c1;
+    io.write(unit::screen, copying, {s.ct.inp, s.ct.outp});
+    selectionLines(s, io, unit::screen);
+    io.write(unit::screen, gap, {});
+    // The summary text: the task's label, then blank words; with four
+    // passbands the sixth word stays as the archive's last index record had it.
+    for (int i = 1; i <= 3; ++i) x.nazev(i) = c.jmeno(i);
+    x.nazev(4) = x.nazev(5) = Word4();
+    bool written = false;
+    if (x.nhv > 0) {
+        // The pass writes the accepted records of the sorted part as it
+        // reads them, so the sorted part is read once.
+        starPass(s, io, Mode::copy);
+        if (s.pass.nhv2 == 0) {
+            noDataLines(s, io, unit::screen);
+            if (c.konec == 0) return;
+        } else {
+            io.write(unit::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
+            copyIndex(s, io);
+            written = true;
+        }
+    }
+    if (x.nhv == 0 || c.konec > 0) written = copyUnsorted(s, io) > 0 || written;
+    if (written) io.rewind(c.out);
+    io.rewind(c.in);
 }
 
 }  // namespace nirvo

@@ -1,8 +1,9 @@
-// The archive data record as the tasks read and write it, and the mark of a
-// passband value that was not measured.
+// The records of the archive as the tasks read and write them, and the mark
+// of a passband value that was not measured.
 #pragma once
 
 #include "records.h"
+#include "sorted.h"
 
 namespace nirvo {
 
@@ -14,7 +15,11 @@ inline constexpr double limit = 99.999;
 inline constexpr float singleLimit = static_cast<float>(limit);
 
 // The archive data record of ncol (3 or 4) passbands.
-const rec::Format& dataRecord(int ncol);
+using arch::dataRecord;
+
+// The archive summary record with its text words (ncol + 2 of them are read
+// and written).
+extern const rec::Format summaryRecord;
 
 // The star index record with its text words.
 extern const rec::Format indexRecord;

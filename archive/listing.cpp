@@ -168,13 +168,10 @@ void individualLine(State& s, rec::Files& io, Measure& m) {
 // The record's values as read, with their colour indices formed from them.
 void values(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
-    const int msys = s.syst.msys;
     Vec<double, 7>& vm = m.vm;
     vm.fill(0);
     for (int j = 1; j <= ncol; ++j) vm(j) = read[j - 1];
-    vm(5) = vm(2) - vm(1);
-    vm(6) = ncol == 3 && msys == 1 ? vm(1) - vm(3) : vm(3) - vm(2);
-    if (ncol == 4) vm(7) = vm(msys) - vm(4);
+    colourIndices(s, vm);
 }
 
 bool measured(double value) { return std::abs(value) < limit; }
@@ -332,6 +329,14 @@ bool differential(const State& s) { return s.c1.id != arch::allSky; }
 
 double phase(const State& s, double hjd) { return s.per != 0 ? (hjd - s.t0) / s.per : 0; }
 
+void colourIndices(const State& s, Vec<double, 7>& v) {
+    const int ncol = s.ct.ncol;
+    const int msys = s.syst.msys;
+    v(5) = v(2) - v(1);
+    v(6) = ncol == 3 && msys == 1 ? v(1) - v(3) : v(3) - v(2);
+    if (ncol == 4) v(7) = v(msys) - v(4);
+}
+
 void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Items items) {
     io.write(first, f, items);
     io.write(second, f, items);
@@ -339,25 +344,22 @@ void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Item
 
 // A star missing from the table, or one with no records in the JD limits,
 // is reported and the listing of all stars goes on with the next one.
-int list(State& s, rec::Files& io) {
+void list(State& s, rec::Files& io) {
     if (s.c1.nhv == 0) {
         io.write(screen, notSorted, {s.ct.inp});
-        return 1;
+        return;
     }
-    if (!windowsMove(s, io)) return 1;
+    if (!windowsMove(s, io)) return;
     if (s.co.nor == 0) loadObservers(s, io);
-    s.listing.pp = s.p;
     s.listing.npart = 0;
     if (s.jhd > 0) {
         star(s, io, 0);
-        return 1;
+        return;
     }
     for (int j = 1; j <= s.c1.nhv; ++j) {
-        s.p = s.listing.pp;
         s.jhd = s.c1.hd(j);
         star(s, io, j);
     }
-    return 1;
 }
 
 }  // namespace nirvo

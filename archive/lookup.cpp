@@ -69,12 +69,17 @@ Objects& table(State& s, rec::Files& io, int notab) {
     return s.objects;
 }
 
-// V and the three indices read into v, then the magnitudes formed from them.
-void standard(const State& s, const float val[4], Values& v) {
+// The values a scan leaves in v from the last line it read: V and the three indices.
+void lastRead(const float val[4], Values& v) {
     v(1) = val[0];
     v(5) = val[1];
     v(6) = val[2];
     v(7) = val[3];
+}
+
+// V and the three indices read into v, then the magnitudes formed from them.
+void standard(const State& s, const float val[4], Values& v) {
+    lastRead(val, v);
     v(2) = v(1) + v(5);
     v(3) = s.syst.msys == 1 && s.ct.ncol == 3 ? v(1) - v(6) : v(2) + v(6);
     v(4) = v(s.syst.msys) - v(7);
@@ -84,42 +89,49 @@ void kept(const Objects& t, int n, float val[4]) {
     for (int i = 1; i <= 4; ++i) val[i - 1] = t.val(i, n);
 }
 
-// The values a scan leaves in v from the last line it read.
-void lastRead(const float val[4], Values& v) {
-    v(1) = val[0];
-    v(5) = val[1];
-    v(6) = val[2];
-    v(7) = val[3];
-}
-
-// Scans the lines after those kept for the first one that match() accepts;
-// the table is put back at its first line.
+// The star at kept line n, or (n = 0) the first line after those kept that
+// match() accepts, the table put back at its first line: its HD number and
+// name, and its standard values into v.  False when there is none; v then
+// holds what the last line read gave, if any line was read.
 template <typename Match>
-bool scanRest(State& s, rec::Files& io, int notab, Line& l, bool& any, Match match) {
+bool find(State& s, rec::Files& io, int notab, int n, int& hd, Name12& name, Values& v, Match match) {
     const Objects& t = s.objects;
-    int u = s.tabst.intab;
-    bool found = false;
+    Line l;
+    if (n > 0) {
+        kept(t, n, l.val);
+        hd = t.hd(n);
+        name = t.name(n);
+        standard(s, l.val, v);
+        return true;
+    }
+    bool any = t.lines > 0;
+    if (any) kept(t, t.lines, l.val);
     if (t.rest) {
+        int u = s.tabst.intab;
         io.restore(u, t.restAt);
-        while (readLine(io, u, notab, l)) {
+        bool found = false;
+        while (!found && readLine(io, u, notab, l)) {
             any = true;
-            if (match(l)) {
-                found = true;
-                break;
-            }
+            found = match(l);
         }
         io.rewind(u);
+        if (found) {
+            hd = l.hd;
+            name = l.full();
+            standard(s, l.val, v);
+            return true;
+        }
     }
-    return found;
+    if (any) lastRead(l.val, v);
+    return false;
 }
 
 }  // namespace
 
-int tab2(State& s, rec::Files& io, int inin) {
+void tab2(State& s, rec::Files& io, int inin) {
     s.tabst.intab = inin;
     s.objects.loaded = false;
     io.rewind(inin);
-    return 0;
 }
 
 int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
@@ -127,22 +139,9 @@ int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
     const int* first = t.byHd.data();
     const int* last = first + t.lines;
     const int* at = std::lower_bound(first, last, k, [&t](int n, int hd) { return t.hd(n) < hd; });
-    float val[4];
-    if (at != last && t.hd(*at) == k) {
-        kept(t, *at, val);
-        jm = t.name(*at);
-        standard(s, val, v);
-        return 0;
-    }
-    Line l;
-    bool any = t.lines > 0;
-    if (any) kept(t, t.lines, l.val);
-    if (scanRest(s, io, notab, l, any, [k](const Line& x) { return x.hd == k; })) {
-        jm = l.full();
-        standard(s, l.val, v);
-        return 0;
-    }
-    if (any) lastRead(l.val, v);
+    int n = at != last && t.hd(*at) == k ? *at : 0;
+    int hd = 0;
+    if (find(s, io, notab, n, hd, jm, v, [k](const Line& x) { return x.hd == k; })) return 0;
     for (int i = 1; i <= 6; ++i) v(i) = 0;
     jm = Name12();
     io.write(unit::screen, hdMissing, {k});
@@ -151,23 +150,11 @@ int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
 
 int tab1(State& s, rec::Files& io, int notab, int& k, const Name12& jm, Values& v) {
     const Objects& t = table(s, io, notab);
-    float val[4];
-    for (int n = 1; n <= t.lines; ++n)
-        if (t.name(n) == jm) {
-            kept(t, n, val);
-            k = t.hd(n);
-            standard(s, val, v);
-            return 0;
-        }
-    Line l;
-    bool any = t.lines > 0;
-    if (any) kept(t, t.lines, l.val);
-    if (scanRest(s, io, notab, l, any, [&jm](const Line& x) { return x.full() == jm; })) {
-        k = l.hd;
-        standard(s, l.val, v);
+    int n = 1;
+    while (n <= t.lines && t.name(n) != jm) ++n;
+    Name12 name;
+    if (find(s, io, notab, n <= t.lines ? n : 0, k, name, v, [&jm](const Line& x) { return x.full() == jm; }))
         return 0;
-    }
-    if (any) lastRead(l.val, v);
     k = 0;
     Vec<Word4, 3> w = split(jm);
     io.write(unit::screen, nameMissing, {rec::Item::range(w.at(1), 3)});

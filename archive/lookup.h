@@ -7,8 +7,8 @@
 
 namespace nirvo {
 
-// Makes the table on file number inin the one in use, from its first line; 0.
-int tab2(State& s, rec::Files& io, int inin);
+// Makes the table on file number inin the one in use, from its first line.
+void tab2(State& s, rec::Files& io, int inin);
 // The first line with HD number k: its name into jm, its values into v;
 // 0 found, 1 not found (message on the screen).
 int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v);

@@ -44,8 +44,7 @@ struct Run {
 }
 
 void startUp(State& s, rec::Files& io, Run& run) {
-    io.writeFree(unit::screen, {"Input file of control records?"});
-    io.read(unit::keyboard, nameLine, {run.ctl});
+    run.ctl = con::askName(io, "Input file of control records?");
     io.writeFree(unit::screen, {run.ctl});
     io.openExisting(unit::ctl, run.ctl.view());
 
@@ -76,7 +75,6 @@ void selection(State& s, rec::Files& io) {
     io.read(unit::ctl, selectionDigits, {c.kobs, c.kq, d});
     c.kap = d % 2;
     c.kcs = d > 1 ? 1 : 0;
-    c.kb = 0;
 }
 
 bool startsWith(const cc& c, std::string_view word) { return joined(c.jmeno).view().substr(0, word.size()) == word; }

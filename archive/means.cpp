@@ -56,13 +56,15 @@ const rec::Format& heading(const State& s) {
     return s.syst.msys == 1 ? heading4Differential1 : heading4Differential;
 }
 
-// The window end of a record that opens a window.  Fixed windows are
-// (od + (k-1) p, od + k p] for k = 1, 2, ..., a record at od in the first;
-// the end is formed from k rather than by adding p k times, which gives the
-// same windows without a step for every window passed over.
+// The window end of a record that opens a window.  A floating window of a
+// day or more ends 0.3 day short of the task's length after its first
+// record.  Fixed windows are (od + (k-1) p, od + k p] for k = 1, 2, ..., a
+// record at od in the first; the end is formed from k rather than by adding
+// p k times, which gives the same windows without a step for every window
+// passed over.
 double windowEnd(const State& s, double hjd) {
     const double p = s.p;
-    if (s.cc.klic == 6) return hjd + p;
+    if (s.cc.klic == 6) return hjd + (p >= 1 ? p - 0.3f : p);
     const double od = s.cc.od;
     double k = std::max(1.0, std::ceil((hjd - od) / p));
     while (k > 1 && od + (k - 1) * p >= hjd) k -= 1;
@@ -90,7 +92,6 @@ void close(State& s, rec::Files& io) {
     if (w.n == 0) return;
     ++s.listing.lines;
     const int ncol = s.ct.ncol;
-    const int msys = s.syst.msys;
     Vec<double, 8> pairs;
     for (int j = 1; j <= ncol; ++j) {
         w.vp(j) /= w.wp;
@@ -99,9 +100,7 @@ void close(State& s, rec::Files& io) {
         pairs(2 * j - 1) = w.vp(j);
         pairs(2 * j) = w.rms(j);
     }
-    w.vp(5) = w.vp(2) - w.vp(1);
-    w.vp(6) = ncol == 3 && msys == 1 ? w.vp(1) - w.vp(3) : w.vp(3) - w.vp(2);
-    if (ncol == 4) w.vp(7) = w.vp(msys) - w.vp(4);
+    colourIndices(s, w.vp);
     w.xp = static_cast<float>(w.xp / w.wp);
     w.tp /= w.wp;
     w.dxp = static_cast<float>(w.dxp / w.wp);
@@ -161,9 +160,6 @@ void meansStart(State& s, rec::Files& io) {
         io.write(out, standard3, {rec::Item::range(v.at(1), 3), v(5), v(6)});
     else
         io.write(out, standard4, {rec::Item::range(v.at(1), 7)});
-    if (s.cc.klic == 6 && s.p >= 1) s.p -= 0.3f;
-    s.window.t2 = s.cc.od;
-    s.window.n = 0;
     s.window.open = false;
 }
 

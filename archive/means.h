@@ -11,7 +11,7 @@ namespace nirvo {
 // too small to move a window end within the task's JD limits, refuses the
 // task with a message (false).  True for every other task.
 bool windowsMove(State& s, rec::Files& io);
-// At the start of a star's records: heading, standard values, first window end.
+// At the start of a star's records: heading and standard values; no window is open.
 void meansStart(State& s, rec::Files& io);
 // One accepted record.
 void meansAdd(State& s, rec::Files& io, const Measure& m);

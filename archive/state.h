@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "prompts.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
@@ -23,8 +24,8 @@ using Values = Vec<float, 7>;  // the seven standard values of a star
 
 // File numbers of the program's files.
 namespace unit {
-inline constexpr int keyboard = 5;
-inline constexpr int screen = 6;
+using con::keyboard;
+using con::screen;
 inline constexpr int ctl = 1;       // control-record file
 inline constexpr int archive = 2;   // archive of the task
 inline constexpr int output = 3;    // output file
@@ -43,7 +44,6 @@ struct cc {
     int out = 0;     // output-name flag, then the output's file number
     int in2 = 0;     // selection field; nonzero switches the selection on
     Vec<Word4, 5> jmeno{};  // star field (words 1-3), words 4-5 set by the copy
-    int kb = 0;      // colour of a single-colour listing; always 0
     int kap = 0;     // 1: absolute-photometry nights only
     int kcs = 0;     // 1: colour-system nights only
     int kq = 0;      // smallest accepted quality digit
@@ -124,7 +124,6 @@ struct Listing {
     bool prevMissing = false;  // the table of objects lacks it
     int missing = 0;           // records left out: their comparison star is not in the table
     int lines = 0;             // lines written for the star
-    double pp = 0;             // days per window as the task was given them
     int npart = 0;             // records left out of the means for a missing passband
 };
 

@@ -5,7 +5,6 @@ namespace nirvo {
 
 namespace {
 
-const rec::Format summary("(I5,I7,I10,2F12.4,6A4)");
 const rec::Format disagreement("(/5X,'Error in archive ',A12,' - disagreement in number     of data :',2I10//)");
 const rec::Format unsorted("(/' Sorted part of archive  ',A12,' is followed by ',I7,' not sorted data'//)");
 const rec::Format tooManyStars("(/5X,'Error in archive ',A12,' - more than 2000 stars in the index :',I10//)");
@@ -30,7 +29,7 @@ rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
     const Checkpoints& c = s.lines;
     int k = (i - 1) / c.stride;
     io.restore(u, c.at(k + 1));
-    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, summary, {});
+    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, summaryRecord, {});
     return io.mark(u);
 }
 
@@ -52,7 +51,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     int kind = 0;
     while (true) {
         checkpoint(s.lines, io, in, konec + 1);
-        if (!io.readOrEnd(in, summary, {kind})) {
+        if (!io.readOrEnd(in, summaryRecord, {kind})) {
             for (int w = 1; w <= 5; ++w) x.nazev(w) = Word4("****");
             io.rewind(in);
             return 0;
@@ -62,7 +61,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     }
     int words = s.ct.ncol + 2;
     io.backspace(in);
-    io.read(in, summary, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
+    io.read(in, summaryRecord, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
     if (konec != x.nm) return fail(s, io, in, disagreement, {s.ct.inp, konec, x.nm});
     if (x.nhv > maxStars) return fail(s, io, in, tooManyStars, {s.ct.inp, x.nhv});
     int stars = 0;
@@ -75,7 +74,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     }
     if (stars != x.nhv) return fail(s, io, in, missingStars, {s.ct.inp, stars, x.nhv});
     konec = 0;
-    while (io.readOrEnd(in, summary, {})) ++konec;
+    while (io.readOrEnd(in, summaryRecord, {})) ++konec;
     // The stars' records follow one another through the sorted part, which
     // the tasks read by these positions.
     int covered = 0;

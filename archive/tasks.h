@@ -6,8 +6,8 @@
 
 namespace nirvo {
 
-int copy(State& s, rec::Files& io);  // regime 2: archive copy
-int cont(State& s, rec::Files& io);  // regime 3: content table
-int list(State& s, rec::Files& io);  // regimes 4 to 6: listings
+void copy(State& s, rec::Files& io);  // regime 2: archive copy
+void cont(State& s, rec::Files& io);  // regime 3: content table
+void list(State& s, rec::Files& io);  // regimes 4 to 6: listings
 
 }  // namespace nirvo

@@ -50,8 +50,6 @@ const char* misfit(const Record& r, int nc) {
 // value that its field cannot hold would come out as asterisks, which no
 // reader of archives takes: it ends the run, naming the record.
 void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
-    static const rec::Format three("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
-    static const rec::Format four("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     static const rec::Format cut("(' The file ',A12,' ends inside an archive data record; it is not written')");
     Record r;
     if (!io.readFreeOrEnd(unit::input, {r.jhd, r.hjd, r.jobs, r.jklic, rec::Item::range(r.v.at(1), nc), r.x,
@@ -65,7 +63,7 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
         io.write(arch::screen, wide, {k, in, r.jhd, field});
         rec::stop(13);
     }
-    io.write(unit::output, nc == 3 ? three : four,
+    io.write(unit::output, arch::dataRecord(nc),
              {r.jhd, r.hjd, r.jobs, r.jklic, rec::Item::range(r.v.at(1), nc), r.x, r.dx, r.jhdc});
 }
 

@@ -90,6 +90,12 @@ private:
 
 }  // namespace
 
+const rec::Format& dataRecord(int ncol) {
+    static const rec::Format three("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+    static const rec::Format four("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
+    return ncol == 4 ? four : three;
+}
+
 Next nextByValue(rec::Files& io, int u) {
     double first = 0;
     if (!io.readFreeOrEnd(u, {first})) return Next::end;

@@ -43,6 +43,11 @@ Next nextByValue(rec::Files& io, int u);
 // (blanks read as 0); a negative value is the summary record.
 Next nextByKind(rec::Files& io, int u);
 
+// The archive data record of ncol (3 or 4) passbands in fixed columns: HD
+// number, reduced HJD, observer triple, night code, the passband values, air
+// mass, air-mass difference and comparison HD number.
+const rec::Format& dataRecord(int ncol);
+
 // A data line as the sorter takes it: HD number, reduced HJD and the rest of
 // the line (columns 19-84, blank-padded), copied as it stands.
 void readData(rec::Files& io, int u, int& hd, double& hjd, rec::Text<66>& rest);
