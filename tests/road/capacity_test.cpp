@@ -5,17 +5,18 @@
 // here; the files are walked line by line, never held whole.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "runner.h"
+#include "textfmt.h"
 
 namespace {
 
 using testrun::Dir;
+using testrun::fmt;
 
 constexpr int records = 999999;
 constexpr int stars = 2000;
@@ -33,13 +34,6 @@ std::string nameOf(int s) { return "STAR" + std::to_string(s); }
 // fractions, so that the sums are exact and every rms is 0.
 double vOf(int s) { return 8 + (s % 8) * 0.125; }
 
-template <typename... V>
-std::string line(const char* layout, V... v) {
-    char b[160];
-    std::snprintf(b, sizeof b, layout, v...);
-    return b;
-}
-
 // The archive's data records, all-sky with three passbands, 77 columns
 // each; night code 10112 has quality digit 2 (weight 1.0), observer 1.
 class Records {
@@ -48,8 +42,8 @@ public:
         text_.reserve(static_cast<std::size_t>(records) * width);
         for (int k = 1; k <= records; ++k) {
             int s = starOf(k);
-            text_ += line("%7d%11.4f%10d%8d%7.3f%7.3f%7.3f%6.3f%7.3f%7d", hdOf(s), hjdOf(k), 1002003, 10112, vOf(s),
-                          vOf(s) + 0.5, vOf(s) + 0.75, 1.2, 0.0, 0);
+            text_ += fmt("%7d%11.4f%10d%8d%7.3f%7.3f%7.3f%6.3f%7.3f%7d", hdOf(s), hjdOf(k), 1002003, 10112, vOf(s),
+                         vOf(s) + 0.5, vOf(s) + 0.75, 1.2, 0.0, 0);
         }
     }
     std::string_view operator()(int k) const { return {text_.data() + static_cast<std::size_t>(k - 1) * width, width}; }
@@ -71,8 +65,8 @@ int sortedRecord(long i) {
 void writeInputs(const Dir& dir, const Records& record) {
     std::ofstream table(dir.file("table")), archive(dir.file("many"));
     for (int s = 1; s <= stars; ++s)
-        table << line("%3d%2d%5.0f%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", s % 1000, 1, 2000.0, 0, 0, 0,
-                      0, 0, 0, vOf(s), 0.5, 0.25, 0.0, hdOf(s), nameOf(s).c_str())
+        table << fmt("%3d%2d%5.0f%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", s % 1000, 1, 2000.0, 0, 0, 0,
+                     0, 0, 0, vOf(s), 0.5, 0.25, 0.0, hdOf(s), nameOf(s).c_str())
               << '\n';
     for (int k = 1; k <= records; ++k) archive << record(k) << '\n';
     dir.putText("observer", "Observers\nno code\n-------\n  1AAAA\n");
@@ -103,13 +97,13 @@ std::string archiveLine(long i, const std::function<std::string(int)>& data, con
 }
 
 std::string indexFields(int s, long first) {
-    return line("%7d%12.4f%12.4f%8ld%8d", hdOf(s), hjdOf(lastRecordOf(s)), hjdOf(s), first, countOf(s));
+    return fmt("%7d%12.4f%12.4f%8ld%8d", hdOf(s), hjdOf(lastRecordOf(s)), hjdOf(s), first, countOf(s));
 }
 
-const std::string extremes = line("%12.4f%12.4f", hjdOf(records), hjdOf(1));
+const std::string extremes = fmt("%12.4f%12.4f", hjdOf(records), hjdOf(1));
 
 std::string task(int regime, const std::string& output) {
-    return line("%5d%5d%5d%5d%-12s\nsorted\n", regime, 1, 1, 0, "ALL") + output + "\n";
+    return fmt("%5d%5d%5d%5d%-12s\nsorted\n", regime, 1, 1, 0, "ALL") + output + "\n";
 }
 
 TEST(Capacity, AFullArchiveIsSortedCopiedTabulatedAndListedWhole) {
@@ -122,8 +116,8 @@ TEST(Capacity, AFullArchiveIsSortedCopiedTabulatedAndListedWhole) {
     EXPECT_EQ(firstDifference(dir.file("sorted"), records + 1 + stars, [&](long i) {
                   return archiveLine(
                       i, [&](int k) { return std::string(record(k)) + std::string(7, ' '); },
-                      line("%5d%7d%10d", -1, stars, records) + extremes,
-                      [](int s, long first) { return indexFields(s, first) + line("%-12s", nameOf(s).c_str()); });
+                      fmt("%5d%7d%10d", -1, stars, records) + extremes,
+                      [](int s, long first) { return indexFields(s, first) + fmt("%-12s", nameOf(s).c_str()); });
               }),
               "");
 
@@ -136,8 +130,8 @@ TEST(Capacity, AFullArchiveIsSortedCopiedTabulatedAndListedWhole) {
     // field and the names followed by blank words.
     EXPECT_EQ(firstDifference(dir.file("copy"), records + 1 + stars, [&](long i) {
                   return archiveLine(
-                      i, [&](int k) { return std::string(record(k)); }, line("%5d%7d%10d", -1, stars, records) + extremes + line("%-20s", "ALL"),
-                      [](int s, long first) { return indexFields(s, first) + line("%-20s", nameOf(s).c_str()); });
+                      i, [&](int k) { return std::string(record(k)); }, fmt("%5d%7d%10d", -1, stars, records) + extremes + fmt("%-20s", "ALL"),
+                      [](int s, long first) { return indexFields(s, first) + fmt("%-20s", nameOf(s).c_str()); });
               }),
               "");
 
@@ -149,11 +143,11 @@ TEST(Capacity, AFullArchiveIsSortedCopiedTabulatedAndListedWhole) {
     while (std::getline(content, l)) {
         if (l.size() < 4 || l[3] < '0' || l[3] > '9') continue;
         ++rows;
-        std::string want = line("%4d %-12s%8.1f%8.1f%5d", rows, nameOf(rows).c_str(), hjdOf(lastRecordOf(rows)),
-                                hjdOf(rows), countOf(rows));
+        std::string want = fmt("%4d %-12s%8.1f%8.1f%5d", rows, nameOf(rows).c_str(), hjdOf(lastRecordOf(rows)),
+                               hjdOf(rows), countOf(rows));
         for (double m : {vOf(rows), vOf(rows) + 0.5, vOf(rows) + 0.75})
-            want += line(" %6.3f%6.3f%7.2f", m, 0.0, countOf(rows) * 1.0);
-        want += line(" %6.3f %6.3f", 0.5, 0.25);
+            want += fmt(" %6.3f%6.3f%7.2f", m, 0.0, countOf(rows) * 1.0);
+        want += fmt(" %6.3f %6.3f", 0.5, 0.25);
         ASSERT_EQ(l, want);
     }
     EXPECT_EQ(rows, stars);
@@ -167,7 +161,7 @@ TEST(Capacity, AFullArchiveIsSortedCopiedTabulatedAndListedWhole) {
         if (l.compare(0, heading.size(), heading) == 0) {
             ASSERT_EQ(k, star == 0 ? 0 : star - stars) << "star " << star << " is not listed whole";
             ++star;
-            ASSERT_EQ(l, heading + line("%-12s (HD%7d)", nameOf(star).c_str(), hdOf(star)));
+            ASSERT_EQ(l, heading + fmt("%-12s (HD%7d)", nameOf(star).c_str(), hdOf(star)));
             k = lastRecordOf(star);
         } else if (l.size() > 12 && l.compare(0, 2, "  ") == 0 && l[2] >= '0' && l[2] <= '9') {
             ASSERT_GE(k, 1) << l;

@@ -12,6 +12,7 @@
 
 #include "filetext.h"
 #include "runner.h"
+#include "runstops.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void spoil(const Dir& dir, const std::string& name, const std::string& from, con
 struct Broken {
     const char* what;
     std::string program;
-    std::map<std::string, std::string> files;  // name in the run: path of its text
+    std::map<std::string, std::string> files;  // name in the run: its text
     std::string spoiled, from, to;             // the unreadable line made of a good one
     std::string answers;
     Lines args;
@@ -49,22 +50,26 @@ struct Broken {
 
 const std::string road = examples + "road/";
 
+// The text of a file of the given lines, each ended by a line feed.
+std::string joined(const Lines& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
 std::string twoNights() {
     std::string night = fileText(road + "expected/tug.dat");
     return night + night;
 }
 
-// The road's control-record file with a second block for the night's copy.
+// The road's control-record file with a second block for the night's copy:
+// its own block from the key-option record on, again.
 std::string twoBlocks() {
-    Lines ctl = testrun::split(fileText(road + "road.ctl"));
-    std::string text;
-    for (const std::string& l : ctl) text += l + "\n";
+    const Lines ctl = testrun::split(fileText(road + "road.ctl"));
+    Lines second(ctl.begin() + 5, ctl.end());
     // The second block keeps the table of objects (key option 8 = 0).
-    std::string key = ctl.at(5);
-    key.replace(35, 5, "    0");
-    text += key + "\n";
-    for (std::size_t i = 6; i < ctl.size(); ++i) text += ctl[i] + "\n";
-    return text;
+    second.at(0).replace(35, 5, "    0");
+    return joined(ctl) + joined(second);
 }
 
 TEST(HalfWritten, RunsEndedByAnUnreadableLineLeaveNoOutputBehind) {
@@ -74,63 +79,51 @@ TEST(HalfWritten, RunsEndedByAnUnreadableLineLeaveNoOutputBehind) {
                       spm1 = " 1998 03031558       12   *                  1     10    12345.  1.234";
     const Broken cases[] = {
         {"korta: the second night unreadable after the first was archived", KORTA,
-         {{"road.ctl", ""}, {"tug.dat", ""}, {"road.tab", road + "road.tab"}}, "tug.dat", "4753.3333", "47x3.3333",
-         "road.ctl\n", {}, {"road.sky"}, {"road.lst"}, "file tug.dat, line"},
-        {"tugimport: a letter in the code column", TUGIMPORT, {{"tug.raw", road + "tug.raw"}, {"TUG.CON", road + "TUG.CON"}},
-         "tug.raw", "*9  U", "*x  U", fileText(road + "tug.ans"), {}, {"tug.dat"}, {}, "file tug.raw, line"},
+         {{"road.ctl", twoBlocks()}, {"tug.dat", twoNights()}, {"road.tab", fileText(road + "road.tab")}}, "tug.dat",
+         "4753.3333", "47x3.3333", "road.ctl\n", {}, {"road.sky"}, {"road.lst"}, "file tug.dat, line"},
+        {"tugimport: a letter in the code column", TUGIMPORT,
+         {{"tug.raw", fileText(road + "tug.raw")}, {"TUG.CON", fileText(road + "TUG.CON")}}, "tug.raw", "*9  U", "*x  U",
+         fileText(road + "tug.ans"), {}, {"tug.dat"}, {}, "file tug.raw, line"},
         {"esoimport: a count that is not a number", ESOIMPORT,
-         {{"eso.raw", eso + "eso.raw"}, {"TAB.CON", eso + "TAB.CON"}}, "eso.raw", "6000", "6x00",
+         {{"eso.raw", fileText(eso + "eso.raw")}, {"TAB.CON", fileText(eso + "TAB.CON")}}, "eso.raw", "6000", "6x00",
          fileText(eso + "eso.ans"), {}, {"eso.dat"}, {}, "file eso.raw, line"},
-        {"spmimport: a count that is not a number", SPMIMPORT, {{"raw", ""}}, "raw", "12345.", "123x5.",
+        {"spmimport: a count that is not a number", SPMIMPORT,
+         {{"raw", joined({"c San Pedro Martir 0.84-m, 5/6 March 1998", spm3, spm3})}}, "raw", "12345.", "123x5.",
          "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 3 1998\n0\n", {}, {"night"}, {}, "file raw, line"},
-        {"spmimport1: a count that is not a number", SPMIMPORT1, {{"raw", ""}}, "raw", "12345.", "123x5.",
+        {"spmimport1: a count that is not a number", SPMIMPORT1,
+         {{"raw", joined({"C San Pedro Martir 0.84-m, 5/6 March 1998", spm1, spm1})}}, "raw", "12345.", "123x5.",
          "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 3 1998\n0\n", {}, {"night"}, {}, "file raw, line"},
         {"danimport: a count that is not a number", DANIMPORT,
-         {{"dan.raw", dan + "dan.raw"}, {"TAB.CON", dan + "TAB.CON"}}, "dan.raw", "60", "6x",
+         {{"dan.raw", fileText(dan + "dan.raw")}, {"TAB.CON", fileText(dan + "TAB.CON")}}, "dan.raw", "60", "6x",
          "dan.raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n", {}, {"dan.dat"}, {}, "file dan.raw, line"},
-        {"xlimport: a count that is not a number", XLIMPORT, {{"xl.raw", xl + "xl.raw"}, {"xl.con", xl + "xl.con"}},
-         "xl.raw", "1500.0", "15x0.0", "xl.con\nxl.raw\nxl.dat\n", {}, {"xl.dat"}, {}, "file xl.raw, line"},
+        {"xlimport: a count that is not a number", XLIMPORT,
+         {{"xl.raw", fileText(xl + "xl.raw")}, {"xl.con", fileText(xl + "xl.con")}}, "xl.raw", "1500.0", "15x0.0",
+         "xl.con\nxl.raw\nxl.dat\n", {}, {"xl.dat"}, {}, "file xl.raw, line"},
         {"deckconvert: the second night's last record unreadable", DECKCONVERT,
-         {{"deck", deck + "deck"}, {"tran", deck + "tran"}}, "deck", "142.0000", "14x.0000", "",
+         {{"deck", fileText(deck + "deck")}, {"tran", fileText(deck + "tran")}}, "deck", "142.0000", "14x.0000", "",
          {"deck", "night", "ctl", "tran"}, {"night", "ctl"}, {}, "file deck, line"},
         {"mirdalen: an added archive unreadable", MIRDALEN,
-         {{"road.tab", road + "road.tab"}, {"road.sky", road + "expected/road.sky"}, {"ubv.sky", ""}}, "ubv.sky",
-         "57280.6167", "57280.x167", "3\nroad.tab\nroad.sky\nroad.srt\n1\nubv.sky\n0\n", {}, {"road.srt"}, {},
-         "file ubv.sky, line"},
-        {"trevolin: a value that is not a number", TREVOLIN, {{"free", ""}}, "free", "1.901", "1.9x1",
-         "free\nfixed\n3\n", {}, {"fixed"}, {}, "file free, line"},
+         {{"road.tab", fileText(road + "road.tab")}, {"road.sky", fileText(road + "expected/road.sky")},
+          {"ubv.sky", fileText(examples + "ubv/expected/ubv.sky")}},
+         "ubv.sky", "57280.6167", "57280.x167", "3\nroad.tab\nroad.sky\nroad.srt\n1\nubv.sky\n0\n", {}, {"road.srt"},
+         {}, "file ubv.sky, line"},
+        {"trevolin: a value that is not a number", TREVOLIN, {{"free", fileText(road + "expected/road.sky")}}, "free",
+         "1.901", "1.9x1", "free\nfixed\n3\n", {}, {"fixed"}, {}, "file free, line"},
         {"nirvo: a copy of an archive cut inside its sorted part", NIRVO,
-         {{"road.nir", road + "road.nir"}, {"road.tab", road + "road.tab"}, {"observer", road + "observer"},
-          {"road.srt", ""}},
+         {{"road.nir", fileText(road + "road.nir")}, {"road.tab", fileText(road + "road.tab")},
+          {"observer", fileText(road + "observer")}, {"road.srt", fileText(road + "expected/road.srt")}},
          "road.srt", "   -1     15", "   -1     1x", "road.nir\n", {}, {"tug.srt"}, {}, "file road.srt, line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Dir dir("half-written");
-        for (const auto& [name, path] : c.files) {
-            if (!path.empty()) dir.putText(name, fileText(path));
-        }
-        if (c.program == KORTA) {
-            dir.putText("road.ctl", twoBlocks());
-            dir.putText("tug.dat", twoNights());
-        } else if (c.program == SPMIMPORT) {
-            dir.put("raw", {"c San Pedro Martir 0.84-m, 5/6 March 1998", spm3, spm3});
-        } else if (c.program == SPMIMPORT1) {
-            dir.put("raw", {"C San Pedro Martir 0.84-m, 5/6 March 1998", spm1, spm1});
-        } else if (c.program == MIRDALEN) {
-            dir.putText("ubv.sky", fileText(examples + "ubv/expected/ubv.sky"));
-        } else if (c.program == TREVOLIN) {
-            dir.putText("free", fileText(road + "expected/road.sky"));
-        } else if (c.program == NIRVO) {
-            dir.putText("road.srt", fileText(road + "expected/road.srt"));
-        }
+        for (const auto& [name, text] : c.files) dir.putText(name, text);
         spoil(dir, c.spoiled, c.from, c.to);
         std::map<std::string, Lines> before;
         for (const auto& f : c.files) before[f.first] = dir.lines(f.first);
 
         auto r = dir.run(c.program, c.answers, c.args);
-        EXPECT_EQ(r.status, 2) << r.console << r.errors;
-        EXPECT_NE(r.errors.find(c.diagnostic), std::string::npos) << r.errors;
+        stops::expectRefused(r, c.diagnostic);
         for (const std::string& f : c.gone) EXPECT_FALSE(dir.exists(f)) << f;
         for (const std::string& f : c.kept) EXPECT_TRUE(dir.exists(f)) << f;
         for (const auto& [name, lines] : before) EXPECT_EQ(dir.lines(name), lines) << name;
@@ -142,15 +135,14 @@ TEST(HalfWritten, RunsEndedByAnUnreadableLineLeaveNoOutputBehind) {
 TEST(HalfWritten, EarlierNightsOfAnImporterRunStay) {
     Dir dir("half-written-nights");
     const std::string eso = examples + "eso/";
-    for (const char* f : {"eso.raw", "TAB.CON"}) dir.putText(f, fileText(eso + f));
+    testrun::copy(dir, eso, {"eso.raw", "TAB.CON"});
     dir.putText("bad.raw", fileText(eso + "eso.raw"));
     spoil(dir, "bad.raw", "6000", "6x00");
     std::string answers = fileText(eso + "eso.ans");
     ASSERT_EQ(answers.substr(answers.size() - 2), "n\n");
     answers.replace(answers.size() - 2, 2, "y\nbad.raw\nbad.dat\n26/98\nOBSERVER\nclear\n6 3 1998\n");
     auto r = dir.run(ESOIMPORT, answers);
-    EXPECT_EQ(r.status, 2) << r.errors;
-    EXPECT_NE(r.errors.find("file bad.raw, line"), std::string::npos) << r.errors;
+    stops::expectRefused(r, "file bad.raw, line");
     EXPECT_EQ(dir.lines("eso.dat"), testrun::split(fileText(eso + "expected/eso.dat")));
     EXPECT_FALSE(dir.exists("bad.dat"));
 }
@@ -160,7 +152,7 @@ TEST(HalfWritten, EarlierNightsOfAnImporterRunStay) {
 TEST(HalfWritten, KortaStoppedByASingularFitKeepsOnlyItsListing) {
     Dir dir("half-written-singular");
     const std::string ubv = examples + "ubv/";
-    for (const char* f : {"ubv.dat", "ubv.tab"}) dir.putText(f, fileText(ubv + f));
+    testrun::copy(dir, ubv, {"ubv.dat", "ubv.tab"});
     Lines ctl = testrun::split(fileText(ubv + "ubv.ctl"));
     for (std::string& l : ctl)
         if (l.size() > 45 && l.substr(40, 5) == "  112") l.replace(40, 5, "   12");
@@ -180,7 +172,7 @@ TEST(HalfWritten, KortaStoppedByASingularFitKeepsOnlyItsListing) {
 // which the observer has to see.
 TEST(HalfWritten, ImporterFatalErrorLineStaysInTheNightDataFile) {
     Dir dir("half-written-fatal");
-    for (const char* f : {"tug.raw", "tug.ans"}) dir.putText(f, fileText(road + f));
+    testrun::copy(dir, road, {"tug.raw", "tug.ans"});
     dir.put("TUG.CON", {"1 2 3 4 9 11 21 22 23"});  // no number for code 9
     auto r = dir.run(TUGIMPORT, fileText(road + "tug.ans"));
     EXPECT_EQ(r.status, 13) << r.errors;
@@ -199,15 +191,14 @@ TEST(HalfWritten, NirvoKeepsTheOutputsOfTasksDoneBeforeAFailure) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         Dir dir("half-written-done");
-        for (const char* f : {"road.tab", "observer"}) dir.putText(f, fileText(road + f));
+        testrun::copy(dir, road, {"road.tab", "observer"});
         dir.putText("road.srt", fileText(road + "expected/road.srt"));
         Lines ctl = testrun::split(fileText(road + "road.nir"));
         ctl.resize(c.lines);
         ctl.push_back("    x");
         dir.put("road.nir", ctl);
         auto r = dir.run(NIRVO, "road.nir\n");
-        EXPECT_EQ(r.status, 2) << r.errors;
-        EXPECT_NE(r.errors.find("file road.nir, line " + std::to_string(c.lines + 1)), std::string::npos) << r.errors;
+        stops::expectRefused(r, "file road.nir, line " + std::to_string(c.lines + 1));
         for (const std::string& f : c.done)
             EXPECT_EQ(dir.lines(f), testrun::split(fileText(road + "expected/" + f))) << f;
     }
@@ -235,7 +226,7 @@ TEST(HalfWritten, NirvoNeverWritesIntoItsInputs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Dir dir("half-written-nirvo");
-        for (const char* f : {"road.tab", "observer"}) dir.putText(f, fileText(road + f));
+        testrun::copy(dir, road, {"road.tab", "observer"});
         dir.putText("road.srt", fileText(road + "expected/road.srt"));
         Lines ctl = {"0   3    3road.tab"};
         ctl.insert(ctl.end(), c.tasks.begin(), c.tasks.end());

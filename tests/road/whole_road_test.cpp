@@ -69,8 +69,8 @@ std::string padded(std::string l) {
 
 TEST(WholeRoad, FromTheRawFileToTheSecondReductionWithTheNewTable) {
     Dir dir("whole-road");
-    for (const char* f : {"tug.raw", "TUG.CON", "tug.ans", "road.ctl", "road.tab", "road.nir", "observer", "again.ctl"})
-        dir.putText(f, fileText(road + f));
+    testrun::copy(dir, road,
+                  {"tug.raw", "TUG.CON", "tug.ans", "road.ctl", "road.tab", "road.nir", "observer", "again.ctl"});
     dir.putText("ubv.sky", fileText(std::string(EXAMPLES) + "/ubv/expected/ubv.sky"));
     const Lines inputs[] = {dir.lines("tug.raw"), dir.lines("road.tab"), dir.lines("ubv.sky")};
 

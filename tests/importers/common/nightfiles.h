@@ -14,29 +14,19 @@
 
 namespace nightfiles {
 
-inline std::string text(const std::string& folder, const std::string& name) {
-    return testrun::fileText(folder + "/" + name);
-}
-
-inline void copy(const testrun::Dir& dir, const std::string& folder, const std::vector<std::string>& names) {
-    for (const std::string& n : names) dir.putText(n, text(folder, n));
-}
-
 #ifdef NIGHT
 // The files of the folder night/ of a program's tests, handed to them as NIGHT.
-inline std::string fixture(const std::string& name) { return text(NIGHT, name); }
-inline void copy(const testrun::Dir& dir, const std::vector<std::string>& names) { copy(dir, NIGHT, names); }
+inline std::string fixture(const std::string& name) { return testrun::fileText(std::string(NIGHT) + "/" + name); }
+inline void copy(const testrun::Dir& dir, const std::vector<std::string>& names) { testrun::copy(dir, NIGHT, names); }
 #endif
 
 // korta reduces the night with the control-record file ctl to the listing
 // list: stop 7, no error block and no error line.
 inline void expectReduced(const testrun::Dir& dir, const std::string& ctl, const std::string& list) {
     testrun::Result k = dir.run(KORTA, ctl + "\n");
-    EXPECT_EQ(k.status, 7) << k.errors;
     reduce::Lines listing = dir.exists(list) ? dir.lines(list) : reduce::Lines{};
+    reduce::expectCleanListing(k, listing);
     EXPECT_FALSE(listing.empty());
-    EXPECT_FALSE(reduce::hasErrorBlock(listing));
-    EXPECT_FALSE(reduce::hasErrorLine(listing));
 }
 
 }  // namespace nightfiles

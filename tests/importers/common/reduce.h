@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "reduction/blocks.h"
 #include "runner.h"
+#include "textfmt.h"
 
 namespace reduce {
 
 using Lines = std::vector<std::string>;
-
-inline std::string fmt(const char* f, auto... v) {
-    char b[256];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
-
-inline Lines plus(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The line that opens and closes the error block of a night in the listing.
 inline const std::string question = [] {
@@ -44,18 +35,10 @@ inline bool hasErrorLine(const Lines& listing) {
     return false;
 }
 
-// A key-option record of twelve fields, no observers, the label.
-inline std::string key(std::vector<int> fields, const std::string& label) {
-    fields.resize(12, 0);
-    std::string s;
-    for (int v : fields) s += fmt("%5d", v);
-    return s + "  0  0  0 " + label;
-}
-
 // A program object (type 1) of the three-digit table layout at equinox 2000.
 inline std::string object(int n, int raHours, int decDegrees, int hd, const std::string& name) {
-    return fmt("%3d%2d%5s%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", n, 1, "2000.", raHours, 0, 0, decDegrees,
-               0, 0, 8.0, 0.5, 0.1, 0.0, hd, name.c_str());
+    return testrun::fmt("%3d%2d%5s%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s", n, 1, "2000.", raHours, 0, 0,
+                        decDegrees, 0, 0, 8.0, 0.5, 0.1, 0.0, hd, name.c_str());
 }
 
 // The control-record file of one night in counting mode: no archives,
@@ -63,7 +46,7 @@ inline std::string object(int n, int raHours, int decDegrees, int hd, const std:
 // change a count rate, one gain of 0 mag and record layout 2 with (k5k 1)
 // or without (k5k -1) sky subtraction; no comparison-object differences.
 inline Lines control(const std::string& night, int passbands, int k5k) {
-    Lines c = {" 0 0 0", night, "table", "list", key({2, 1, 0, 1, k5k, 0, 0, 1, 0, 0}, "IMPORTED")};
+    Lines c = {" 0 0 0", night, "table", "list", blocks::key({2, 1, 0, 1, k5k, 0, 0, 1, 0, 0}, {}, "IMPORTED")};
     c.push_back("   0.00000   0.00000   0.00000   0.00000   0.00000   1.0E-20");
     const std::string zeros = "   0.00000   0.00000   0.00000   0.00000   0.00000";
     for (int row = 2; row <= (passbands == 4 ? 4 : 3); ++row) c.push_back(zeros);
@@ -90,14 +73,19 @@ inline Reduced reduce(const testrun::Dir& dir, const std::string& night, int pas
     return r;
 }
 
+// korta's run ended with stop 7 and its listing holds no error block or line.
+inline void expectCleanListing(const testrun::Result& run, const Lines& listing) {
+    EXPECT_EQ(run.status, 7) << run.errors;
+    EXPECT_FALSE(hasErrorBlock(listing));
+    EXPECT_FALSE(hasErrorLine(listing));
+}
+
 // The night reduced to a listing without an error block or line, ending with stop 7,
 // with a block of its own for every object of the table.
 inline void expectClean(const testrun::Dir& dir, const std::string& night, int passbands, int k5k,
                         const Lines& table) {
     Reduced k = reduce(dir, night, passbands, k5k, table);
-    EXPECT_EQ(k.run.status, 7) << k.run.errors;
-    EXPECT_FALSE(hasErrorBlock(k.listing));
-    EXPECT_FALSE(hasErrorLine(k.listing));
+    expectCleanListing(k.run, k.listing);
     int blocks = 0;
     for (const std::string& l : k.listing)
         if (l.find("(HD ") != std::string::npos) ++blocks;

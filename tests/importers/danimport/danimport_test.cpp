@@ -10,14 +10,16 @@
 
 #include "nightfiles.h"
 #include "reduce.h"
+#include "reduction/blocks.h"
 #include "runner.h"
-#include "stops.h"
+#include "runstops.h"
+#include "textfmt.h"
 
 namespace {
 
-using reduce::fmt;
-using reduce::plus;
+using blocks::operator+;
 using testrun::Dir;
+using testrun::fmt;
 
 using Lines = std::vector<std::string>;
 
@@ -34,7 +36,7 @@ Lines observation(const char* f, int t, const char* name, const Counts& star, co
 
 Lines raw(const std::vector<Lines>& observations) {
     Lines all = {"Danish 0.5-m uvby photometer, La Silla"};
-    for (const Lines& o : observations) all = plus(all, o);
+    for (const Lines& o : observations) all = all + o;
     return all;
 }
 
@@ -42,6 +44,8 @@ const std::string answers = "raw\nnight\n3/95\nSterken\nphotometric\n27,3,1995\n
 const Lines header = {"Night 3/95   LaSilla 0.5-m uvby Sterken ", "photometric                             ",
                       "27.  3 1995 412"};
 const Lines tabCon = {"HD 10700      21", "HD 2151       22", "BIG        10000", "LAST        9999", "NONE           0"};
+// The star and sky counts of most observations here.
+const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
 
 TEST(Danimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("dan-night");
@@ -74,7 +78,8 @@ TEST(Danimport, RatesTooWideWrittenWithFewerDecimals) {
     auto r = dir.run(DANIMPORT, answers);
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"),
-              plus(header, {" 9999 19 59 59.50000999999999.    3000.0    1000.0    2000.01250. 30.0 10.0 20.0", "    0"}));
+              (header + Lines{" 9999 19 59 59.50000999999999.    3000.0    1000.0    2000.01250. 30.0 10.0 20.0",
+                              "    0"}));
 }
 
 // An observation without a record is reported on the screen and left out;
@@ -82,7 +87,6 @@ TEST(Danimport, RatesTooWideWrittenWithFewerDecimals) {
 TEST(Danimport, ObservationsWithoutRecordLeftOut) {
     Dir dir("dan-left");
     dir.put("TAB.CON", tabCon);
-    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
     dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, {"50", "60", "70", "200000"}),
                         observation(".52000", 0, "HD 10700", star, sky),
                         observation(".53000", -5, "HD 10700", star, sky),
@@ -90,7 +94,8 @@ TEST(Danimport, ObservationsWithoutRecordLeftOut) {
     auto r = dir.run(DANIMPORT, answers);
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"),
-              plus(header, {"   21 20 50 19.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0", "    0"}));
+              (header + Lines{"   21 20 50 19.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
+                              "    0"}));
     Lines console = testrun::split(r.console);
     ASSERT_GE(console.size(), 4u);
     EXPECT_EQ(Lines(console.end() - 4, console.end()),
@@ -110,22 +115,19 @@ TEST(Danimport, MissingObjectLineStopsKortaThere) {
         Dir dir("dan-missing");
         dir.put("TAB.CON", tabCon);
         nightfiles::copy(dir, {"dan.ctl", "dan.tab"});
-        const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
-        dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, sky), observation(".51000", 10, name, star, sky)}));
+            dir.put("raw", raw({observation(".50000", 10, "HD 2151 ", star, sky), observation(".51000", 10, name, star, sky)}));
         auto r = dir.run(DANIMPORT, "raw\ndan.dat\n3/95\nSterken\nphotometric\n27,3,1995\n");
         EXPECT_EQ(r.status, 13) << r.errors;
         const std::string missing = fmt(" Error: Star %s is missing in table of objects", name);
         EXPECT_EQ(dir.lines("dan.dat"),
-                  plus(header, {"   22 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
-                                missing}));
+                  (header + Lines{"   22 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
+                                  missing}));
         EXPECT_EQ(r.console.find(missing), std::string::npos) << r.console;
         auto k = dir.run(KORTA, "dan.ctl\n");
         stops::expectRefused(k, "file dan.dat, line 5:");
     }
 }
 
-// TAB.CON holds 200 entries: all are read, the last one named too; one
-// more ends the run with a message after the night header.
 // A date that the night parameter record cannot hold is refused and asked
 // again: a day of 99.5 would have been written as asterisks.
 TEST(Danimport, DateThatTheHeaderCannotHoldAskedAgain) {
@@ -134,7 +136,7 @@ TEST(Danimport, DateThatTheHeaderCannotHoldAskedAgain) {
     dir.put("raw", raw({}));
     auto r = dir.run(DANIMPORT, "raw\nnight\n3/95\nSterken\nphotometric\n99.5,3,1995\n27,3,1995\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header, {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header + Lines{"    0"});
     const std::string asked = " Date of the beginning of night (day, month, year)?\n";
     EXPECT_NE(r.console.find(asked + " Error: the day, rounded to a whole day, must be 1 to 31 in that month\n" + asked +
                              "STOP 7\n"),
@@ -142,8 +144,9 @@ TEST(Danimport, DateThatTheHeaderCannotHoldAskedAgain) {
         << r.console;
 }
 
+// TAB.CON holds 200 entries: all are read, the last one named too; one
+// more ends the run with a message after the night header.
 TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
-    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
     for (bool more : {false, true}) {
         SCOPED_TRACE(more);
         Dir dir("dan-capacity");
@@ -158,15 +161,14 @@ TEST(Danimport, TableOfTwoHundredEntriesAndNoMore) {
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
             EXPECT_EQ(dir.lines("night"),
-                      plus(header, {"  200 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
-                                    "    0"}));
+                      (header + Lines{"  200 19 59 55.00000     400.0     300.0     100.0     200.0  8.0  7.0  5.0  6.0",
+                                      "    0"}));
         }
     }
 }
 
 // Bad raw files end the run with a diagnostic that names the file and line.
 TEST(Danimport, BadRawFilesEndWithADiagnostic) {
-    const Counts star = {"1000", "2000", "3000", "4000"}, sky = {"50", "60", "70", "80"};
     const Lines good = observation(".50000", 10, "HD 2151 ", star, sky);
     const struct {
         const char* what;

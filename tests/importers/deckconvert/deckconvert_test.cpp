@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decks.h"
+#include "filetext.h"
 #include "nightfiles.h"
 #include "runner.h"
 
@@ -18,7 +19,7 @@ using testrun::Dir;
 
 const std::string fixtures = FIXTURES;
 
-Lines fixture(const std::string& name) { return testrun::split(nightfiles::text(fixtures + "/twonights", name)); }
+Lines fixture(const std::string& name) { return testrun::split(testrun::fileText(fixtures + "/twonights/" + name)); }
 
 void twoNights(const Dir& dir) {
     dir.put("deck", fixture("deck"));

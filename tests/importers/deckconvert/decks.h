@@ -1,21 +1,18 @@
 // Small decks for the tests: the deck's records in their fixed columns.
 #pragma once
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "textfmt.h"
+
 namespace decks {
 
 using Lines = std::vector<std::string>;
+using testrun::fmt;
 
-inline std::string pad(std::string s, std::size_t w) { return s.size() < w ? std::string(w - s.size(), ' ') + s : s; }
-inline std::string i(long v, int w) { return pad(std::to_string(v), static_cast<std::size_t>(w)); }
-inline std::string f(double v, int w, int d) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", d, v);
-    return pad(b, static_cast<std::size_t>(w));
-}
+// An integer right-justified in w columns.
+inline std::string i(long v, int w) { return fmt("%*ld", w, v); }
 
 // A title record of the night data file: 40 columns.
 inline std::string title(std::string t) { return t + std::string(40 - t.size(), ' '); }
@@ -23,22 +20,22 @@ inline std::string title(std::string t) { return t + std::string(40 - t.size(), 
 // Deck key record "(16I5)".
 inline std::string keys(std::initializer_list<int> k) {
     std::string s;
-    for (int v : k) s += i(v, 5);
+    for (int v : k) s += fmt("%5d", v);
     return s;
 }
 // Calibration point "(F7.2,F4.0,F7.3,I2)".
 inline std::string point(double clock, int hour, double minute, int flag) {
-    return f(clock, 7, 2) + i(hour, 3) + "." + f(minute, 7, 3) + i(flag, 2);
+    return fmt("%7.2f%3d.%7.3f%2d", clock, hour, minute, flag);
 }
 // One line of a deck observation group of key option 5 = 1, "2F8.3,2I2,2I3".
 inline std::string line(double clock, double value, int band, int code, int index, int segment) {
-    return f(clock, 8, 3) + f(value, 8, 3) + i(band, 2) + i(code, 2) + i(index, 3) + i(segment, 3);
+    return fmt("%8.3f%8.3f%2d%2d%3d%3d", clock, value, band, code, index, segment);
 }
 // A deck observation record of key option 5 = 0, "(I1,F9.3,6F10.4,I2,I3,I5)".
 inline std::string record(int code, double clock, std::initializer_list<double> v, int index, int segment, int end) {
-    std::string s = i(code, 1) + f(clock, 9, 3);
-    for (double x : v) s += f(x, 10, 4);
-    return s + i(index, 2) + i(segment, 3) + i(end, 5);
+    std::string s = fmt("%1d%9.3f", code, clock);
+    for (double x : v) s += fmt("%10.4f", x);
+    return s + fmt("%2d%3d%5d", index, segment, end);
 }
 
 // One night in key option 5 = 1: the key record, title, date record (day,

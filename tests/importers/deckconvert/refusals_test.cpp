@@ -8,6 +8,7 @@
 
 #include "decks.h"
 #include "runner.h"
+#include "runstops.h"
 
 namespace {
 
@@ -283,12 +284,12 @@ TEST(DeckconvertRefuses, MoreThan999Nights) {
 // lines; so does a control-record file that exists.
 TEST(DeckconvertRefuses, ExistingFilesAreNotOverwritten) {
     for (std::string existing : {"night", "ctl"}) {
+        SCOPED_TRACE(existing);
         Dir dir("deckconvert-existing");
         dir.put("deck", decks::skyNight({0, 0, 0, 0, 1}, date3));
         dir.put(existing, {"KEEP ME"});
         auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl"});
-        EXPECT_EQ(r.status, 2) << existing << r.console;
-        EXPECT_NE(r.errors.find(existing), std::string::npos) << r.errors;
+        stops::expectRefused(r, existing);
         EXPECT_EQ(dir.lines(existing), (Lines{"KEEP ME"}));
     }
 }
@@ -304,8 +305,7 @@ TEST(DeckconvertRefuses, UnreadableDeckEndsWithTheDiagnostic) {
         Dir dir("deckconvert-unreadable");
         dir.put("deck", deck);
         auto r = dir.run(DECKCONVERT, "", {"deck", "night", "ctl"});
-        EXPECT_EQ(r.status, 2) << r.console;
-        EXPECT_NE(r.errors.find("deck"), std::string::npos) << r.errors;
+        stops::expectRefused(r, "deck");
     }
 }
 

@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "filetext.h"
 #include "nightfiles.h"
 #include "reduce.h"
+#include "reduction/blocks.h"
 #include "runner.h"
-#include "stops.h"
+#include "runstops.h"
+#include "textfmt.h"
 
 namespace {
 
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 
-using reduce::fmt;
-using reduce::plus;
+using blocks::operator+;
+using testrun::fmt;
 
 // The two lines of a measurement: day fraction (six columns as written),
 // integration time, object name, flag; filter letter and counts.
@@ -88,7 +91,7 @@ TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
     auto r = dir.run(ESOIMPORT,
                      "1\n0\nraw1\nnight1\n" + headerAnswers + "Y\nraw2\nnight2\n26/98\nOBS\n\n6,3,1998\nn\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
+    EXPECT_EQ(dir.lines("night1"), header + sequenceRecords + Lines{"    0"});
     EXPECT_EQ(dir.lines("night2"),
               (Lines{"Night 26/98  ESO 0.5-m uvby OBS     ", std::string(40, ' '), " 6.  3 1998 412", "    0"}));
     const std::string first = "ESO 0.5-m uvby  La Silla  5/6 March 1998" + std::string(40, ' ');
@@ -101,13 +104,12 @@ TEST(Esoimport, DataSequencesSkySubtractedAndDeadTimeCorrected) {
                         " <                                     >",
                         " Date of the beginning of the night (day, month, year)?"};
     Lines console = {"  The photomultiplier used (1 - EMI, 2 - HAMA):", "  Mode of the transformation? (0 or 1):"};
-    console = plus(plus(plus(console, night), {"Night 25/98  ESO 0.5-m uvby OBSERVER"}), rest);
-    console = plus(plus(plus(plus(console, {" Next file to be transformed? (y/n)"}), night),
-                        {"Night 26/98  ESO 0.5-m uvby OBS     "}),
-                   rest);
-    console = plus(console, {" Warning: the raw file ends inside a data sequence at GJD =  0.61305, its measurements "
-                             "left out",
-                             " Next file to be transformed? (y/n)", "STOP 7"});
+    console = console + night + Lines{"Night 25/98  ESO 0.5-m uvby OBSERVER"} + rest;
+    console = console + Lines{" Next file to be transformed? (y/n)"} + night +
+              Lines{"Night 26/98  ESO 0.5-m uvby OBS     "} + rest;
+    console = console + Lines{" Warning: the raw file ends inside a data sequence at GJD =  0.61305, its measurements "
+                              "left out",
+                              " Next file to be transformed? (y/n)", "STOP 7"};
     EXPECT_EQ(testrun::split(r.console), console);
 
     reduce::expectClean(dir, "night1", 4, -1, objects);
@@ -128,9 +130,9 @@ TEST(Esoimport, TubeAskedAgainUntilOneOrTwo) {
                      " Error: 0-unvalid tube choice (must be 1/2)",
                      "  The photomultiplier used (1 - EMI, 2 - HAMA):"}));
     // The dead time of the second tube, 7.7e-8 s.
-    EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 20 17  50.6800   29569.5", "2   5 20 17  37.7200   24648.3",
-                                                "3   5 20 18  16.6000    5802.8", "4   5 20 18   3.6400   14717.3",
-                                                "    0"}));
+    EXPECT_EQ(dir.lines("night"),
+              (header + Lines{"1   5 20 17  50.6800   29569.5", "2   5 20 17  37.7200   24648.3",
+                              "3   5 20 18  16.6000    5802.8", "4   5 20 18   3.6400   14717.3", "    0"}));
 }
 
 TEST(Esoimport, SingleMeasurementsWithSkyReadings) {
@@ -144,10 +146,10 @@ TEST(Esoimport, SingleMeasurementsWithSkyReadings) {
     ASSERT_EQ(r.status, 7) << r.errors;
     // Uncorrected rates; sky readings with running number -1.
     EXPECT_EQ(dir.lines("night"),
-              plus(header, {"1   5 22 38  19.0000   30000.0", "2   5 22 38  27.6400   25000.0",
-                            "3   5 22 38  36.2800    6000.0", "4   5 22 38  44.9200   15000.0",
-                            "1  -1 22 38  53.5600     500.0", "2  -1 22 39   2.2000     400.0",
-                            "3  -1 22 39  10.8400     200.0", "4  -1 22 39  19.4800     300.0", "    0"}));
+              (header + Lines{"1   5 22 38  19.0000   30000.0", "2   5 22 38  27.6400   25000.0",
+                              "3   5 22 38  36.2800    6000.0", "4   5 22 38  44.9200   15000.0",
+                              "1  -1 22 38  53.5600     500.0", "2  -1 22 39   2.2000     400.0",
+                              "3  -1 22 39  10.8400     200.0", "4  -1 22 39  19.4800     300.0", "    0"}));
     reduce::expectClean(dir, "night", 4, 1, {objects[0]});
 }
 
@@ -159,9 +161,9 @@ TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
                         star(".62040", 1, "HD 12345", 'v', "1.0E+12"), star("-5.000", 1, "HD 12345", 'v', "100")}));
     auto r = dir.run(ESOIMPORT, "1\n1\nraw\nnight\n" + headerAnswers + "n\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header, {"1   5 22 52  47.5000  500000.0", "1  -1 22 52  56.1400  500000.1",
-                                                "2   5 22 53   4.7800150000000.", "3   5 22 53  12.920040000000.0",
-                                                "    0"}));
+    EXPECT_EQ(dir.lines("night"),
+              (header + Lines{"1   5 22 52  47.5000  500000.0", "1  -1 22 52  56.1400  500000.1",
+                              "2   5 22 53   4.7800150000000.", "3   5 22 53  12.920040000000.0", "    0"}));
     const std::string console = r.console;
     const std::string warning = "  !!!  Counts above the accepted limit  !!!\n";
     EXPECT_EQ(console.find(" Warning: Star:HD 12345GJD=  0.62000y-filter:"), std::string::npos);
@@ -173,66 +175,56 @@ TEST(Esoimport, WarningAboveTheRateLimitAndRatesTooWideForTheirField) {
     EXPECT_NE(console.find("\n Error: time outside the record at GJD = -5.00000, left out\n"), std::string::npos);
 }
 
-TEST(Esoimport, IntegrationTimeOfZeroLeavesTheMeasurementOut) {
-    Dir dir("eso-zero-time");
-    dir.put("TAB.CON", tabCon);
-    // Mode 1: the measurement; mode 0: its whole data sequence.
-    dir.put("raw1", raw({star(".61000", 0, "HD 12345", 'y', "300000"), star(".61010", 10, "HD 12345", 'b', "250000")}));
-    Lines second = sequences;
-    second[2 * 6 + 1] = fmt("%11s%6s%23s%3d  %-8s %c", "", ".51305", "", -5, "SKY", 'B');
-    dir.put("raw0", second);
-    auto r = dir.run(ESOIMPORT, "1\n1\nraw1\nnight1\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night1"), plus(header, {"2   5 22 38  27.6400   25000.0", "    0"}));
-    EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.61000, left out\n"), std::string::npos);
-    r = dir.run(ESOIMPORT, "1\n0\nraw0\nnight0\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night0"), plus(plus(header, Lines(sequenceRecords.begin() + 4, sequenceRecords.end())),
-                                        {"    0"}));
-    EXPECT_NE(r.console.find(" Error: integration time 0 or below at GJD =  0.51305, its data sequence left out\n"),
-              std::string::npos);
-    // Counts beyond what the dead-time correction gives a true rate for.
-    Lines third = sequences;
-    third[2 * 9 + 2] = "    b      1.0E+12";
-    dir.put("raw00", third);
-    r = dir.run(ESOIMPORT, "1\n0\nraw00\nnight00\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night00"), plus(plus(header, Lines(sequenceRecords.begin(), sequenceRecords.begin() + 4)),
-                                         {"    0"}));
-    EXPECT_NE(r.console.find("\n Error: count rate beyond the dead-time correction at GJD =  0.52175, its data "
-                             "sequence left out\n"),
-              std::string::npos)
-        << r.console;
+// The raw file with the line at `at` replaced.
+Lines replaced(Lines raw, std::size_t at, const std::string& line) {
+    raw[at] = line;
+    return raw;
 }
 
-TEST(Esoimport, RawFileEndingInsideAMeasurement) {
-    Dir dir("eso-cut");
-    dir.put("TAB.CON", tabCon);
-    // Mode 1: the first line of a measurement without its second.
-    const std::string cut = star(".61010", 10, "HD 12345", 'b', "1")[0];
-    dir.put("raw1", plus(raw({star(".61000", 10, "HD 12345", 'y', "300000")}), {cut}));
-    auto r = dir.run(ESOIMPORT, "1\n1\nraw1\nnight1\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night1"), plus(header, {"1   5 22 38  19.0000   30000.0", "    0"}));
-    EXPECT_NE(r.console.find(" Warning: the raw file ends inside a measurement at GJD =  0.61010, left out\n"),
-              std::string::npos)
-        << r.console;
-    // Mode 0: a complete data sequence, then one cut in its first measurement.
-    dir.put("raw0", plus(Lines(sequences.begin(), sequences.begin() + 17), {sequences[17]}));
-    r = dir.run(ESOIMPORT, "1\n0\nraw0\nnight0\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night0"), plus(plus(header, Lines(sequenceRecords.begin(), sequenceRecords.begin() + 4)),
-                                        {"    0"}));
-    EXPECT_NE(r.console.find(" Warning: the raw file ends inside a data sequence at GJD =  0.52000, its measurements "
-                             "left out\n"),
-              std::string::npos)
-        << r.console;
-    // A raw file of its first line alone is a night without measurements.
-    dir.put("first", Lines(sequences.begin(), sequences.begin() + 1));
-    r = dir.run(ESOIMPORT, "1\n0\nfirst\nnight2\n" + headerAnswers + "n\n");
-    ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night2"), plus(header, {"    0"}));
-    EXPECT_EQ(r.console.find("Warning"), std::string::npos);
+// What a night cannot hold is left out with a message on the screen, in mode
+// 1 the measurement, in mode 0 its whole data sequence; so is a measurement
+// or data sequence that the end of the raw file cuts short.
+TEST(Esoimport, MeasurementsLeftOutAndRawFilesCutShort) {
+    const Lines firstSequence(sequenceRecords.begin(), sequenceRecords.begin() + 4);
+    const struct {
+        const char* what;
+        int mode;
+        Lines raw;
+        Lines records;        // of the night, before its end record
+        std::string message;  // on the screen,
+        bool shown;           // or never there
+    } cases[] = {
+        {"an integration time of 0", 1,
+         raw({star(".61000", 0, "HD 12345", 'y', "300000"), star(".61010", 10, "HD 12345", 'b', "250000")}),
+         {"2   5 22 38  27.6400   25000.0"}, " Error: integration time 0 or below at GJD =  0.61000, left out\n", true},
+        {"an integration time below 0", 0,
+         replaced(sequences, 2 * 6 + 1, fmt("%11s%6s%23s%3d  %-8s %c", "", ".51305", "", -5, "SKY", 'B')),
+         Lines(sequenceRecords.begin() + 4, sequenceRecords.end()),
+         " Error: integration time 0 or below at GJD =  0.51305, its data sequence left out\n", true},
+        // Counts beyond what the dead-time correction gives a true rate for.
+        {"counts beyond the dead-time correction", 0, replaced(sequences, 2 * 9 + 2, "    b      1.0E+12"),
+         firstSequence,
+         "\n Error: count rate beyond the dead-time correction at GJD =  0.52175, its data sequence left out\n", true},
+        {"the first line of a measurement without its second", 1,
+         raw({star(".61000", 10, "HD 12345", 'y', "300000")}) + Lines{star(".61010", 10, "HD 12345", 'b', "1")[0]},
+         {"1   5 22 38  19.0000   30000.0"},
+         " Warning: the raw file ends inside a measurement at GJD =  0.61010, left out\n", true},
+        {"a complete data sequence, then one cut in its first measurement", 0,
+         Lines(sequences.begin(), sequences.begin() + 18), firstSequence,
+         " Warning: the raw file ends inside a data sequence at GJD =  0.52000, its measurements left out\n", true},
+        // A raw file of its first line alone is a night without measurements.
+        {"the first line alone", 0, Lines(sequences.begin(), sequences.begin() + 1), {}, "Warning", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("eso-left-out");
+        dir.put("TAB.CON", tabCon);
+        dir.put("raw", c.raw);
+        auto r = dir.run(ESOIMPORT, "1\n" + std::to_string(c.mode) + "\nraw\nnight\n" + headerAnswers + "n\n");
+        ASSERT_EQ(r.status, 7) << r.errors;
+        EXPECT_EQ(dir.lines("night"), header + c.records + Lines{"    0"});
+        EXPECT_EQ(r.console.find(c.message) != std::string::npos, c.shown) << r.console;
+    }
 }
 
 struct Fatal {
@@ -268,8 +260,8 @@ std::vector<Fatal> fatals() {
         {"star among the skies", 0, with(4, star(".51290", 10, "HD 12345", 'u', "2000")),
          {" Error in data sequence at GJD =  0.51290"}},
         {"running numbers 12 12 12 13", 0,
-         plus(plus(Lines(group.begin(), group.begin() + 6), star(".51275", 10, "OTHER", 'u', "60000")),
-              Lines(group.begin() + 8, group.end())),
+         Lines(group.begin(), group.begin() + 6) + star(".51275", 10, "OTHER", 'u', "60000") +
+             Lines(group.begin() + 8, group.end()),
          {sequence}},
         {"a filter twice among the stars", 0, with(3, star(".51275", 10, "HD 12345", 'y', "60000")), {sequence}},
         {"a filter twice among the skies", 0, with(7, sky(".51335", 10, 'u', "4000")),
@@ -303,7 +295,7 @@ TEST(Esoimport, FatalErrorsEndTheNightWithTheirLine) {
         ASSERT_GE(console.size(), 2u);
         EXPECT_EQ(console[console.size() - 2], c.written.back());
         EXPECT_EQ(console.back(), "STOP 13");
-        EXPECT_EQ(dir.lines("night"), plus(header, c.written));
+        EXPECT_EQ(dir.lines("night"), header + c.written);
         // The error line stays for the observer to see: korta stops on it.
         reduce::Reduced k = reduce::reduce(dir, "night", 4, 1, objects);
         stops::expectRefused(k.run, "file night, line 4:");
@@ -347,7 +339,7 @@ TEST(Esoimport, RunEndedInItsSecondNightKeepsTheFirst) {
     dir.put("bad", bad);
     auto r = dir.run(ESOIMPORT, "1\n0\nraw\nnight1\n" + headerAnswers + "y\nbad\nnight2\n" + headerAnswers + "n\n");
     stops::expectRefused(r, "file bad, line 5");
-    EXPECT_EQ(dir.lines("night1"), plus(plus(header, sequenceRecords), {"    0"}));
+    EXPECT_EQ(dir.lines("night1"), header + sequenceRecords + Lines{"    0"});
     EXPECT_FALSE(dir.exists("night2"));
 }
 
@@ -390,11 +382,11 @@ namespace {
 TEST(Esoimport, ExampleNight) {
     Dir dir("eso-example");
     const std::string from = std::string(EXAMPLES) + "/eso";
-    nightfiles::copy(dir, from, {"eso.raw", "TAB.CON", "eso.ans", "eso.ctl", "eso.tab"});
+    testrun::copy(dir, from, {"eso.raw", "TAB.CON", "eso.ans", "eso.ctl", "eso.tab"});
     auto r = dir.run(ESOIMPORT, dir.text("eso.ans"));
     ASSERT_EQ(r.status, 7) << r.errors;
-    const Lines expected = testrun::split(nightfiles::text(from, "expected/eso.dat"));
-    EXPECT_EQ(expected, plus(plus(header, sequenceRecords), {"    0"}));
+    const Lines expected = testrun::split(testrun::fileText(from + "/expected/eso.dat"));
+    EXPECT_EQ(expected, header + sequenceRecords + Lines{"    0"});
     EXPECT_EQ(dir.lines("eso.dat"), expected);
     nightfiles::expectReduced(dir, "eso.ctl", "eso.lst");
 }

@@ -4,21 +4,22 @@
 // give no record, and the nights reduced by korta.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "reduce.h"
+#include "reduction/blocks.h"
 #include "runner.h"
-#include "stops.h"
+#include "runstops.h"
+#include "textfmt.h"
 
 namespace {
 
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 
-using reduce::fmt;
-using reduce::plus;
+using blocks::operator+;
+using testrun::fmt;
 
 struct M {
     int h, m, s, n;
@@ -96,7 +97,7 @@ TEST(Spmimport, NightOfBothLayoutsReducedByKorta) {
     dir.put("raw", raw3());
     auto r = dir.run(SPMIMPORT, "raw\nnight\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(plus(header(title), records3), {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header(title) + records3 + Lines{"    0"});
     EXPECT_EQ(testrun::split(r.console),
               (Lines{" Creating KORTA type B data  Rel. 3  June 8, 2002", " Input file of San Pedro Martir data?",
                      " Output KORTA data file?", " Night No.? (max. 6 characters, e.g.: 25/92)",
@@ -112,7 +113,7 @@ TEST(Spmimport1, EarlierReleaseOneLayoutCommentsWithCapitalC) {
     dir.put("raw", raw1());
     auto r = dir.run(SPMIMPORT1, "raw\nnight\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(plus(header(title), records1), {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header(title) + records1 + Lines{"    0"});
     EXPECT_EQ(testrun::split(r.console)[0], " Creating KORTA type B data  Rel. 1.1 May 8, 2002");
     reduce::expectClean(dir, "night", 3, 1, objects);
 }
@@ -129,11 +130,11 @@ TEST(Spmimport, CommentLinesOfTheOtherRelease) {
     dir.put("raw1", {lower, "C comment"});
     auto r = dir.run(SPMIMPORT, "raw3\nnight3\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night3"), plus(header(title), {"2  12  4  0   5.0000    10.000", "    0"}));
+    EXPECT_EQ(dir.lines("night3"), (header(title) + Lines{"2  12  4  0   5.0000    10.000", "    0"}));
     r = dir.run(SPMIMPORT1, "raw1\nnight1\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     // 10 counts per second with the dead time 5e-8 s: 10.000005.
-    EXPECT_EQ(dir.lines("night1"), plus(header(title), {"2  12  4  0   5.0000    10.000", "    0"}));
+    EXPECT_EQ(dir.lines("night1"), (header(title) + Lines{"2  12  4  0   5.0000    10.000", "    0"}));
 }
 
 // Release 1.1 has one layout: a "-" in column 38 does not move its fields.
@@ -145,7 +146,7 @@ TEST(Spmimport1, ColumnThirtyEightPlaysNoPart) {
     dir.put("raw", {line});
     auto r = dir.run(SPMIMPORT1, "raw\nnight\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header(title), {"2  12  4  0   5.0000    10.000", "    0"}));
+    EXPECT_EQ(dir.lines("night"), (header(title) + Lines{"2  12  4  0   5.0000    10.000", "    0"}));
 }
 
 TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
@@ -155,7 +156,7 @@ TEST(Spmimport, NegativeVoltageGivesADeadTimeCoefficientForTheRestOfTheRun) {
     auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-1250\n1.0E-06\nphotometric\n5 3 1998\n1\n"
                                 "raw2\nnight2\n6/98\nPEREZ\n12500\n1300\nsecond\n6 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(plus(header(title), recordsGiven), {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header(title) + recordsGiven + Lines{"    0"});
     EXPECT_EQ(dir.lines("night2"),
               (Lines{"Night 6/98   SPM 0.84-m UBV PEREZ    VN 1300V", "second                                  ",
                      " 6.  3 1998 330         -420.",
@@ -180,7 +181,7 @@ TEST(Spmimport, VoltageOfMoreThanFourDigitsAskedAgain) {
     auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-2147483648\n10000\n-10000\n-9999\n1.0E-06\nphotometric\n"
                                 "5 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header("Night 5/98   SPM 0.84-m UBV PEREZ    VN 9999V"), {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header("Night 5/98   SPM 0.84-m UBV PEREZ    VN 9999V") + Lines{"    0"});
     const std::string asked = " High voltage in volts? (integer up to 4 digits)\n",
                       refused = " The high voltage has at most 4 digits\n";
     EXPECT_NE(r.console.find(asked + refused + asked + refused + asked + refused + asked +
@@ -196,7 +197,7 @@ TEST(Spmimport, RateBeyondTheDeadTimeCorrectionIsLeftOut) {
     dir.put("raw", {dash(night[0]), dash(night[3])});
     auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n-1250\n1.0E-03\nphotometric\n5 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header(title), {"2 -12  3 17   5.0000     7.674", "    0"}));
+    EXPECT_EQ(dir.lines("night"), (header(title) + Lines{"2 -12  3 17   5.0000     7.674", "    0"}));
     EXPECT_NE(r.console.find(" Error: count rate beyond the dead-time correction - left out: passband 3, object   12, "
                              "time  3 15 63.0000\n"),
               std::string::npos)
@@ -216,9 +217,9 @@ TEST(Spmimport, MeasurementsThatGiveNoRecord) {
     // The unexpected filter's line is kept for the observer; the line itself
     // is not converted under any passband; a blank line has filter 0.
     EXPECT_EQ(dir.lines("night"),
-              plus(header(title), {" Unexpected filter No.  4 at time  31558and deflection 12345.0000",
-                                   "3  12  3 16  35.000012345678.9",
-                                   " Unexpected filter No.  0 at time  0 0 0and deflection     0.0000", "    0"}));
+              (header(title) + Lines{" Unexpected filter No.  4 at time  31558and deflection 12345.0000",
+                                     "3  12  3 16  35.000012345678.9",
+                                     " Unexpected filter No.  0 at time  0 0 0and deflection     0.0000", "    0"}));
     const std::string c = r.console;
     EXPECT_NE(c.find(" Error: integration time 0 or below - left out: passband 2, object   12, time  3 16  0.0000\n"),
               std::string::npos)
@@ -244,11 +245,11 @@ TEST(Spmimport, UnexpectedFilterLineShowsItsDeflectionWhole) {
     dir.put("raw", {dash(shown[0]), dash(shown[1]), dash(shown[2]), dash(shown[3])});
     auto r = dir.run(SPMIMPORT, "raw\nnight\n" + answers + "0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header(title), {" Unexpected filter No.  5 at time  31558and deflection 1234567.00",
-                                                       " Unexpected filter No.  5 at time  316 0and deflection -99999.999",
-                                                       " Unexpected filter No.  5 at time  316 2and deflection  1.000D+10",
-                                                       " Unexpected filter No.  5 at time  316 4and deflection 99999.9999",
-                                                       "    0"}));
+    EXPECT_EQ(dir.lines("night"),
+              (header(title) + Lines{" Unexpected filter No.  5 at time  31558and deflection 1234567.00",
+                                     " Unexpected filter No.  5 at time  316 0and deflection -99999.999",
+                                     " Unexpected filter No.  5 at time  316 2and deflection  1.000D+10",
+                                     " Unexpected filter No.  5 at time  316 4and deflection 99999.9999", "    0"}));
 }
 
 // A date that the night parameter record cannot hold is refused and asked again.
@@ -257,7 +258,7 @@ TEST(Spmimport, DateThatTheHeaderCannotHoldAskedAgain) {
     dir.put("raw", {"c no measurements"});
     auto r = dir.run(SPMIMPORT, "raw\nnight\n5/98\nPEREZ\n1250\nphotometric\n5 1000 1998\n5 3 1998\n0\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header(title), {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header(title) + Lines{"    0"});
     const std::string asked = " Date of the beginning of night (day-month-year)?\n";
     EXPECT_NE(r.console.find(asked + " Error: the month must be 1 to 12\n" + asked + " Another night?"), std::string::npos)
         << r.console;
@@ -272,7 +273,7 @@ TEST(Spmimport, RunEndedInItsSecondNightKeepsTheFirst) {
     dir.put("bad", {dash(night[0]), dash(unreadable)});
     auto r = dir.run(SPMIMPORT, "raw\nnight1\n" + answers + "1\nbad\nnight2\n" + answers + "0\n");
     stops::expectRefused(r, "file bad, line 2");
-    EXPECT_EQ(dir.lines("night1"), plus(header(title), {"    0"}));
+    EXPECT_EQ(dir.lines("night1"), header(title) + Lines{"    0"});
     EXPECT_FALSE(dir.exists("night2"));
 }
 

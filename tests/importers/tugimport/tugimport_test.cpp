@@ -9,23 +9,23 @@
 
 #include "nightfiles.h"
 #include "reduce.h"
+#include "reduction/blocks.h"
 #include "runner.h"
-#include "stops.h"
+#include "runstops.h"
+#include "textfmt.h"
 
 namespace {
 
-using reduce::fmt;
-using reduce::plus;
+using blocks::operator+;
 using testrun::Dir;
+using testrun::fmt;
 
 using Lines = std::vector<std::string>;
 
 // A measurement line: characters 1-3, filter letter, three counts and the
 // time at the end of the three integrations.
-std::string line(const char* head, char filter, int c1, int c2, int c3, int h, int m, int s) {
-    char b[128];
-    std::snprintf(b, sizeof b, "%-3s %c%5d%5d%5d %2d %2d %2d", head, filter, c1, c2, c3, h, m, s);
-    return b;
+std::string line(const std::string& head, char filter, int c1, int c2, int c3, int h, int m, int s) {
+    return fmt("%-3s %c%5d%5d%5d %2d %2d %2d", head.c_str(), filter, c1, c2, c3, h, m, s);
 }
 
 const std::string headerAnswers = "12/98\nOzdemir\nclear, steady\n5 3 1998\n";
@@ -111,7 +111,7 @@ TEST(Tugimport, ConversionsOfSingleLines) {
         dir.put("raw", c.raw);
         auto r = dir.run(TUGIMPORT, "raw\nnight\n" + headerAnswers + c.t + "\n");
         ASSERT_EQ(r.status, 7) << r.errors;
-        EXPECT_EQ(dir.lines("night"), plus(plus(header, c.records), {"    0"}));
+        EXPECT_EQ(dir.lines("night"), header + c.records + Lines{"    0"});
     }
 }
 
@@ -121,7 +121,7 @@ TEST(Tugimport, RateWithoutRoomReportedOnTheScreen) {
     dir.put("raw", {line("*0", 'V', 99999, 99999, 99999, 21, 30, 20)});
     auto r = dir.run(TUGIMPORT, "raw\nnight\n" + headerAnswers + "0.00001\n");
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header, {"    0"}));
+    EXPECT_EQ(dir.lines("night"), header + Lines{"    0"});
     EXPECT_NE(r.console.find(" Error: count rate too large for the record - left out: passband 1, object   22, time"
                              " 21 30 20.0000\n"),
               std::string::npos)
@@ -139,8 +139,8 @@ TEST(Tugimport, UnknownFilterLineStopsKortaThere) {
     auto r = dir.run(TUGIMPORT, "raw\ntug.dat\n" + headerAnswers + "10\n");
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("tug.dat"),
-              plus(header, {"1   7 21 30   5.0000  110.0000", " Error 1: Unknown filter code X at time 21 3120.0",
-                            "2   7 21 32   5.0000   95.0000", "    0"}));
+              (header + Lines{"1   7 21 30   5.0000  110.0000", " Error 1: Unknown filter code X at time 21 3120.0",
+                              "2   7 21 32   5.0000   95.0000", "    0"}));
     dir.putText("tug.ctl", nightfiles::fixture("tug.ctl"));
     auto k = dir.run(KORTA, "tug.ctl\n");
     stops::expectRefused(k, "file tug.dat, line 6:");
@@ -158,16 +158,14 @@ TEST(Tugimport, CodeWithoutRunningNumberEndsTheRun) {
         Dir dir("tug-code");
         nightfiles::copy(dir, {"tug.tab", "tug.ctl"});
         dir.put("TUG.CON", c.tugCon);
-        char head[4];
-        std::snprintf(head, sizeof head, "*%d", c.code);
-        dir.put("raw", {line("*0", 'V', 1000, 1100, 1200, 21, 30, 20), line(head, 'V', 1000, 1100, 1200, 21, 31, 20),
+        dir.put("raw", {line("*0", 'V', 1000, 1100, 1200, 21, 30, 20),
+                        line(fmt("*%d", c.code), 'V', 1000, 1100, 1200, 21, 31, 20),
                         line("*0", 'B', 900, 950, 1000, 21, 32, 20)});
         auto r = dir.run(TUGIMPORT, "raw\ntug.dat\n" + headerAnswers + "10\n");
         EXPECT_EQ(r.status, 13) << r.errors;
-        char message[64];
-        std::snprintf(message, sizeof message, " Error: Star code%2d is missing in TUG.CON", c.code);
-        EXPECT_EQ(dir.lines("tug.dat"), plus(header, {"1   7 21 30   5.0000  110.0000", message}));
-        EXPECT_NE(r.console.find(std::string(message) + "\nSTOP 13\n"), std::string::npos) << r.console;
+        const std::string message = fmt(" Error: Star code%2d is missing in TUG.CON", c.code);
+        EXPECT_EQ(dir.lines("tug.dat"), (header + Lines{"1   7 21 30   5.0000  110.0000", message}));
+        EXPECT_NE(r.console.find(message + "\nSTOP 13\n"), std::string::npos) << r.console;
         auto k = dir.run(KORTA, "tug.ctl\n");
         stops::expectRefused(k, "file tug.dat, line 6:");
     }
@@ -254,7 +252,7 @@ TEST(Tugimport, CodeTableOfFortyNumbersAndNoMore) {
             stops::expectStoppedWithoutNight(dir, r, " Error: TUG.CON holds more than  40 numbers");
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
-            EXPECT_EQ(dir.lines("night"), plus(header, {"1  10 21 30   5.0000    3.0000", "    0"}));
+            EXPECT_EQ(dir.lines("night"), (header + Lines{"1  10 21 30   5.0000    3.0000", "    0"}));
         }
     }
 }

@@ -3,20 +3,21 @@
 // measurements left out and the faults of bad raw files and tables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "nightfiles.h"
 #include "reduce.h"
+#include "reduction/blocks.h"
 #include "runner.h"
-#include "stops.h"
+#include "runstops.h"
+#include "textfmt.h"
 
 namespace {
 
-using reduce::fmt;
-using reduce::plus;
+using blocks::operator+;
 using testrun::Dir;
+using testrun::fmt;
 
 using Lines = std::vector<std::string>;
 
@@ -32,7 +33,7 @@ const std::string title = "Xing-Long 60-cm UBV, 12/13 March 1994   observer Li";
 const Lines header = {"Xing-Long 60-cm UBV, 12/13 March 1994   ", "observer Li                             ",
                       "12.  3 1994 308"};
 
-Lines raw(const Lines& measurements) { return plus({title, "12 3 1994"}, measurements); }
+Lines raw(const Lines& measurements) { return Lines{title, "12 3 1994"} + measurements; }
 
 TEST(Xlimport, NightAsWorkedOutByHandAndReducedByKorta) {
     Dir dir("xl-night");
@@ -58,7 +59,7 @@ TEST(Xlimport, DateValuesAndWideRates) {
     auto r = dir.run(XLIMPORT, answers);
     ASSERT_EQ(r.status, 7) << r.errors;
     EXPECT_EQ(dir.lines("night"),
-              plus(header, {"1   5 20 45  9.0000099999.0000", "2  17 20 45 18.0000049999999.0", "    0"}));
+              (header + Lines{"1   5 20 45  9.0000099999.0000", "2  17 20 45 18.0000049999999.0", "    0"}));
 }
 
 // Measurements without a record are reported on the screen and left out.
@@ -70,7 +71,7 @@ TEST(Xlimport, MeasurementsWithoutRecordLeftOut) {
                         measurement("HR34", 'B', 10, "21.0150", "100.0")}));
     auto r = dir.run(XLIMPORT, answers);
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(dir.lines("night"), plus(header, {"2  17 21  0 54.00000  10.00000", "    0"}));
+    EXPECT_EQ(dir.lines("night"), (header + Lines{"2  17 21  0 54.00000  10.00000", "    0"}));
     Lines console = testrun::split(r.console);
     ASSERT_GE(console.size(), 5u);
     EXPECT_EQ(Lines(console.end() - 5, console.end()),
@@ -89,12 +90,8 @@ TEST(Xlimport, MissingObjectOnTheScreenOnly) {
         dir.put("con", table);
         dir.put("raw", raw({measurement("HR12", 'V', 10, "20.7525", "100.0"), measurement(name, 'V', 10, "20.7550", "100.0")}));
         auto r = dir.run(XLIMPORT, answers);
-        EXPECT_EQ(r.status, 13) << r.errors;
         // The night data file would not show why it ends: it is not kept.
-        EXPECT_FALSE(dir.exists("night"));
-        EXPECT_NE(r.console.find(fmt(" Error: Star  %s is missing in conversion table\nSTOP 13\n", name)),
-                  std::string::npos)
-            << r.console;
+        stops::expectStoppedWithoutNight(dir, r, fmt(" Error: Star  %s is missing in conversion table", name));
     }
 }
 
@@ -108,7 +105,7 @@ TEST(Xlimport, IncorrectFilterLineStopsKortaThere) {
     auto r = dir.run(XLIMPORT, "con\nraw\nxl.dat\n");
     EXPECT_EQ(r.status, 13) << r.errors;
     EXPECT_EQ(dir.lines("xl.dat"),
-              plus(header, {"1   5 20 45  9.00000  10.00000", " Error: Incorrect filter coded at time 20.7550"}));
+              (header + Lines{"1   5 20 45  9.00000  10.00000", " Error: Incorrect filter coded at time 20.7550"}));
     EXPECT_EQ(r.console.find("Incorrect"), std::string::npos) << r.console;
     auto k = dir.run(KORTA, "xl.ctl\n");
     stops::expectRefused(k, "file xl.dat, line 5:");
@@ -133,7 +130,7 @@ TEST(Xlimport, IncorrectFilterLineShowsItsTimeWhole) {
         dir.put("raw", raw({measurement("HR12", 'X', 10, c.time, "100.0")}));
         auto r = dir.run(XLIMPORT, answers);
         EXPECT_EQ(r.status, 13) << r.errors;
-        EXPECT_EQ(dir.lines("night"), plus(header, {c.line}));
+        EXPECT_EQ(dir.lines("night"), header + Lines{c.line});
     }
 }
 
@@ -162,9 +159,7 @@ TEST(Xlimport, ShortOrImpossibleDateLineEndsTheRun) {
         dir.put("con", table);
         dir.put("raw", {title, c.date, measurement("HR12", 'V', 10, "20.7525", "100.0")});
         auto r = dir.run(XLIMPORT, answers);
-        EXPECT_EQ(r.status, 13) << r.errors;
-        EXPECT_FALSE(dir.exists("night"));
-        EXPECT_NE(r.console.find(c.refused + "\nSTOP 13\n"), std::string::npos) << r.console;
+        stops::expectStoppedWithoutNight(dir, r, c.refused);
     }
     // The last day of February in a leap year, its fraction not written.
     Dir dir("xl-edge-date");
@@ -188,7 +183,7 @@ TEST(Xlimport, TableOfHundredObjectsAndNoMore) {
             stops::expectStoppedWithoutNight(dir, r, " Error: the conversion table holds more than 100 objects");
         } else {
             EXPECT_EQ(r.status, 7) << r.errors;
-            EXPECT_EQ(dir.lines("night"), plus(header, {"1 100 20 45  9.00000  10.00000", "    0"}));
+            EXPECT_EQ(dir.lines("night"), (header + Lines{"1 100 20 45  9.00000  10.00000", "    0"}));
         }
     }
 }

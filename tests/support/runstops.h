@@ -1,7 +1,7 @@
-// How the runs of the importers and of korta after them end, as the tests
-// look for it: the stop of a file that cannot be opened or read, and the
-// fatal error that leaves no night data file.  A failure is shown at the
-// line of the test that asked (at).
+// How the runs of the programs end, as the tests look for it: the stop of
+// a file that cannot be opened or read, and the fatal error of an importer
+// that leaves no night data file.  A failure is shown at the line of the
+// test that asked (at).
 #pragma once
 #include <gtest/gtest.h>
 
