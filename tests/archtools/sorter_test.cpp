@@ -151,16 +151,20 @@ TEST(Mirdalen, OrderOfEqualKeysIsTheShellSortsOnManyRecords) {
     std::vector<Rec> recs(n + 2);
     unsigned x = 20160421;
     auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 16; };
+    // The night record of rec; its V, a thousandth of its tag, tells its place.
+    auto record = [](const Rec& rec) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%7d%11.4f", rec.hd, rec.hjd);
+        std::string line = b;
+        std::snprintf(b, sizeof b, "%7.3f", rec.tag * 0.001);
+        return line + sky(b);
+    };
     Lines night;
-    char b[64];
     for (int i = 1; i <= n; ++i) {
         int star = static_cast<int>(next() % 4);
         double hjd = star < 3 ? 57000 + 0.25 * (next() % 5) : 58000 + 0.001 * (next() % 30000);
         recs[i] = {100 + 7 * star, hjd, i};
-        std::snprintf(b, sizeof b, "%7d%11.4f", recs[i].hd, hjd);
-        std::string line = b;
-        std::snprintf(b, sizeof b, "%7.3f", i * 0.001);
-        night.push_back(line + sky(b));
+        night.push_back(record(recs[i]));
     }
     dir.put("night", night);
     dir.put("table", {object3("  1", "       100", "STAR A"), object3("  2", "       107", "STAR B"),
@@ -183,12 +187,7 @@ TEST(Mirdalen, OrderOfEqualKeysIsTheShellSortsOnManyRecords) {
     ASSERT_EQ(r.status, 7) << r.errors;
     Lines out = dir.lines("sorted");
     ASSERT_GE(out.size(), static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        std::snprintf(b, sizeof b, "%7d%11.4f", recs[i].hd, recs[i].hjd);
-        std::string line = b;
-        std::snprintf(b, sizeof b, "%7.3f", recs[i].tag * 0.001);
-        ASSERT_EQ(out[i - 1], line + sky(b) + seven) << "record " << i;
-    }
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(out[i - 1], record(recs[i]) + seven) << "record " << i;
 }
 
 TEST(Mirdalen, PassbandCountIsAskedAgainUntilThreeOrFour) {

@@ -132,28 +132,46 @@ TEST(Genshl, EqualKeysOfThreeComeOutReversed) {
     EXPECT_EQ(r.tags(), "cba");
 }
 
-// shellOrder against genshl on random tables full of ties: the same elements
-// in the same places, equal keys included.
+// A key and the place it had in the table before sorting.
 template <typename K>
-void sameOrder(std::mt19937& gen, int n, int distinct) {
-    struct E {
-        K key;
-        int tag;
-    };
-    std::uniform_int_distribution<int> pick(0, distinct - 1);
-    std::vector<E> byGenshl(n + 2), bySweeps(n + 1), c(n), w(n);
+struct Tagged {
+    K key;
+    int tag;
+};
+
+// genshl and shellOrder on a copy each of table[1..n] (element 0 unused):
+// the same elements in the same places, equal keys included.  byGenshl
+// receives genshl's order.
+template <typename K>
+void expectSameOrder(const std::vector<Tagged<K>>& table, std::vector<Tagged<K>>& byGenshl) {
+    using E = Tagged<K>;
+    const int n = static_cast<int>(table.size()) - 1;
+    byGenshl = table;
+    byGenshl.resize(n + 2);  // element n + 1 is genshl's slot
+    std::vector<E> bySweeps = table, c(n), w(n);
     std::vector<int> runs(n + 1);
-    for (int i = 1; i <= n; ++i) byGenshl[i] = bySweeps[i] = {static_cast<K>(pick(gen)) / 2, i};
     srt::genshl(
         n, [&](int i, int j) { return byGenshl[i].key <= byGenshl[j].key; },
         [&](int i, int j) { byGenshl[j] = byGenshl[i]; });
-    std::vector<E> byRank = bySweeps;
     srt::shellOrder(
         bySweeps.data() + 1, n, [](const E& x, const E& y) { return x.key < y.key; }, c.data(), w.data(), runs.data());
     for (int i = 1; i <= n; ++i) {
-        ASSERT_EQ(bySweeps[i].tag, byGenshl[i].tag) << "n " << n << ", keys " << distinct << ", place " << i;
+        ASSERT_EQ(bySweeps[i].tag, byGenshl[i].tag) << "place " << i;
         ASSERT_EQ(bySweeps[i].key, byGenshl[i].key);
     }
+}
+
+// shellOrder against genshl on random tables full of ties, and
+// shellOrderByRank on the same tables.
+template <typename K>
+void sameOrder(std::mt19937& gen, int n, int distinct) {
+    using E = Tagged<K>;
+    std::uniform_int_distribution<int> pick(0, distinct - 1);
+    std::vector<E> table(n + 1), byGenshl, c(n), w(n);
+    std::vector<int> runs(n + 1);
+    for (int i = 1; i <= n; ++i) table[i] = {static_cast<K>(pick(gen)) / 2, i};
+    ASSERT_NO_FATAL_FAILURE(expectSameOrder(table, byGenshl)) << "n " << n << ", keys " << distinct;
+    std::vector<E> byRank = table;
     // Keys that are ranks: twice the key is a whole number below distinct.
     std::vector<int> count(distinct + 1);
     srt::shellOrderByRank(
@@ -177,20 +195,13 @@ TEST(ShellOrder, SameOrderAsGenshlOnTablesFullOfTies) {
 TEST(ShellOrder, SortedAndReversedTables) {
     // Runs in order, runs falling, and blocks of equal keys in either order.
     for (int n : {2, 3, 15, 16, 300}) {
-        struct E {
-            int key, tag;
-        };
         for (int shape = 0; shape < 4; ++shape) {
-            std::vector<E> g(n + 2), s(n + 1), c(n), w(n);
-            std::vector<int> runs(n + 1);
+            std::vector<Tagged<int>> table(n + 1), byGenshl;
             for (int i = 1; i <= n; ++i) {
                 int k = shape == 0 ? i : shape == 1 ? n - i : shape == 2 ? i / 4 : (n - i) / 4;
-                g[i] = s[i] = {k, i};
+                table[i] = {k, i};
             }
-            srt::genshl(n, [&](int i, int j) { return g[i].key <= g[j].key; }, [&](int i, int j) { g[j] = g[i]; });
-            srt::shellOrder(
-                s.data() + 1, n, [](const E& x, const E& y) { return x.key < y.key; }, c.data(), w.data(), runs.data());
-            for (int i = 1; i <= n; ++i) ASSERT_EQ(s[i].tag, g[i].tag) << n << " " << shape << " " << i;
+            ASSERT_NO_FATAL_FAILURE(expectSameOrder(table, byGenshl)) << n << " " << shape;
         }
     }
 }
