@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "filetext.h"
 #include "runner.h"
 
 namespace {
@@ -19,13 +18,7 @@ using testrun::Dir;
 
 const std::string example = std::string(EXAMPLES) + "/ubv/";
 
-Lines exampleLines(const std::string& name) {
-    std::ifstream f(example + name, std::ios::binary);
-    EXPECT_TRUE(f.good()) << name;
-    std::ostringstream s;
-    s << f.rdbuf();
-    return testrun::split(s.str());
-}
+Lines exampleLines(const std::string& name) { return testrun::split(testrun::fileText(example + name)); }
 
 // The example's control records with the file names given; the head keeps
 // its flags (all three outputs asked for).

@@ -4,17 +4,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "control.h"
 #include "blocks.h"
+#include "filetext.h"
 #include "runner.h"
 
 namespace {
 
 using testrun::Dir;
+using testrun::fileText;
 using blocks::count;
 using blocks::hyphens;
 using blocks::key;
@@ -357,13 +357,6 @@ TEST(KortaSpine, TooManyReadingDigitsAreCappedAtNine) {
 namespace {
 
 const std::string example = std::string(EXAMPLES) + "/ubv/";
-
-std::string fileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // The shipped example with its control-file head replaced.
 void exampleWithHead(const Dir& d, const Lines& head) {
