@@ -14,10 +14,11 @@
 namespace {
 
 using namespace copytest;
-using nirvotest::blanks;
 using nirvotest::consoleOf;
 using testrun::Dir;
 
+// The console lines of a record whose comparison star HD 2002 the table lacks.
+const Lines lost = {"     Error - comparison star HD   2002 not found in input table of objects !!", "", ""};
 
 Lines viewing(const std::string& archive) {
     return {"", "     Viewing content of archive " + pad(archive, 12) + "...."};
@@ -147,7 +148,6 @@ TEST(ContentTable, DifferentialArchiveAddsTheComparisonMagnitudes) {
                      "2.00  0.500  0.350",
                      "   2 STAR B       51300.4 51300.4    1 99.999 0.000   0.00 99.999 0.000   0.00 99.999 0.000   "
                      "0.00 99.999 99.999"}));
-    const Lines lost = {"     Error - comparison star HD   2002 not found in input table of objects !!", "", ""};
     EXPECT_EQ(consoleOf(r),
               consoleStart(3, "table") + viewing("diff") + notInTable(2002) + lost + notInTable(2002) + lost + stop777);
 }
@@ -185,7 +185,7 @@ TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
     // Station 2; then a window after every record, with CHAN; then an
     // archive without sorted part.
     dir.put("ctl", {"0   3    3table", task(3, 1, 1, "  200"), "arch", "out",
-                    task(3, 0, 0, "    0", "CHAN      1", "60000"), "newtab", task(3, 1, 0), "plain", "    0"});
+                    task(3, 0, 0, "    0", "CHAN      1", "", "60000"), "newtab", task(3, 1, 0), "plain", "    0"});
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 9) << r.errors;
     const std::string station = "          selected only data from station N.   2";
@@ -210,7 +210,7 @@ TEST(ContentTable, SelectionLinesAndTasksWithoutAcceptedRecords) {
 
 // The record of a CHAN task with the object-type flags of columns 31-40.
 std::string chan(const std::string& flags, const std::string& od = "") {
-    std::string r = task(3, 1, 1, "    0", "CHAN", od);
+    std::string r = task(3, 1, 1, "    0", "CHAN", "", od);
     return r.replace(30, 10, flags);
 }
 
@@ -268,7 +268,6 @@ TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {
     // Type 1 gets V and the two colour indices; STAR C keeps its U-B, which
     // has no mean, and every object its fourth value; STAR F (type 1) has no
     // records.  Column 80 stays; the end record comes back with zeros.
-    const std::string end = "  0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12);
     const Lines newtab1 = {
         "  1 12000. 18 36 56  38 47  1 10.291  0.509  0.460  0.200      1001STAR A      ",
         "  2 32000. 19 50 47   8 52  6  8.100  0.600  0.200  0.300      1002STAR B      5",
@@ -276,7 +275,7 @@ TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {
         "  4 72000. 21 31 33  -5 34 16  8.300  0.800  0.400  0.500      1005STAR E      ",
         "  5 12000. 22  5 47  -0 19 11  8.400  0.900  0.500  0.600      1006STAR F      ",
         "  6 22000. 23  4 45  15 12 19  9.000  0.400  0.200  0.000      2001COMP        ",
-        end,
+        zeroEnd(3),
         "  7 12000.  0  8 23  29  5 26  8.500  1.000  0.600  0.700      1007STAR G      ",
     };
     EXPECT_EQ(dir.lines("newtab1"), newtab1);
@@ -326,7 +325,7 @@ TEST(NewTable, FourDigitLayoutFourPassbands) {
               ((Lines{"   1 12000.  1  2  3 +10  0  0  7.010  0.400  1.210  0.520      2001STAR Y      ",
                       "   2 12000.  1  2  3 +10  0  0  7.500  0.300  1.200  0.700      2002STAR Z      ",
                       "   3 22000.  1  2  3 +10  0  0  6.000  0.100  0.200  0.300      2001STAR Y TWIN ",
-                      "   0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12)})));
+                      zeroEnd(4)})));
 }
 
 // "CHAN" on a differential archive: the means are magnitudes (the
@@ -339,8 +338,6 @@ TEST(NewTable, DifferentialArchiveInThreeAndFourPassbands) {
         Lines table, archive;
         Lines header, rows, console, newtab;
     };
-    const std::string end = "  0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12);
-    const std::string end4 = " " + end;
     // Three passbands.  COMP (HD 2001): V 9.0, B 9.4, U 9.6.  STAR A: V 10.0,
     // 10.1, 9.9 weighing 1.0, 1.5, 0.5: 30.1 / 3 = 10.0333, rms
     // sqrt((302.02 - 30.1^2 / 3) / 2) = 0.091; B 10.5, 10.65, 10.4: 10.5583,
@@ -383,9 +380,8 @@ TEST(NewTable, DifferentialArchiveInThreeAndFourPassbands) {
         "  3 12000. 20 41 25  45 16 49 11.000  0.700  0.300  0.400      1003STAR C      ",
         "  4 32000. 21 31 33  -5 34 16  8.300  0.800  0.400  0.500      1004STAR D      ",
         "  5 22000. 23  4 45  15 12 19  9.000  0.400  0.200  0.000      2001COMP        ",
-        end,
+        zeroEnd(3),
     };
-    const Lines lost = {"     Error - comparison star HD   2002 not found in input table of objects !!", "", ""};
     // Four passbands.  COMP Q (HD 3001): y 6.0, b 6.3, u 7.4 and v 7.4 - 0.6
     // = 6.8 (uvby); with variant 1 the fourth channel is R, 6.0 - 0.6 = 5.4.
     // STAR Y: y 7.00 and 7.02 (rms sqrt(2 * 0.01^2) = 0.014), b 7.40 and
@@ -423,7 +419,7 @@ TEST(NewTable, DifferentialArchiveInThreeAndFourPassbands) {
          {y + "8.000 0.000   2.00  0.410  1.300  0.720", z + "99.999 0.000   0.00  0.400  1.200 99.999"},
          {},
          {"   1 12000.  1  2  3 +10  0  0  7.010  0.410  1.300  0.720      2001STAR Y      ",
-          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, end4}},
+          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, zeroEnd(4)}},
         {"four passbands, UBVR",
          "1   4    1table",
          table4,
@@ -432,7 +428,7 @@ TEST(NewTable, DifferentialArchiveInThreeAndFourPassbands) {
          {y + "6.600 0.000   2.00  0.410  1.300  0.410", z + "99.999 0.000   0.00  0.400  1.200 99.999"},
          {},
          {"   1 12000.  1  2  3 +10  0  0  7.010  0.410  1.300  0.410      2001STAR Y      ",
-          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, end4}},
+          "   2 12000.  1  2  3 +10  0  0  7.500  0.400  1.200  0.700      2002STAR Z      ", comp4, zeroEnd(4)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,7 +13,6 @@
 namespace {
 
 using namespace copytest;
-using nirvotest::blanks;
 using nirvotest::consoleOf;
 using nirvotest::trimmed;
 using testrun::Dir;
@@ -77,7 +76,7 @@ TEST(Copy, EachSelectionKeepsItsRecords) {
     const std::vector<Selection> cases = {
         // Records exactly at either limit are inside the window.
         {"window",
-         task(2, 1, 1, "    0", "", "51235.41", "51236.30"),
+         task(2, 1, 1, "    0", "", "", "51235.41", "51236.30"),
          {"          selected only data for JD  51235.4 -  51236.3"},
          {R(3), R(4), R(5), R(7), "   -1      4         4  51235.4100  51236.3000" + blanks(20),
           "   1001  51236.3000  51236.3000       1       1STAR A" + blanks(14),
@@ -179,19 +178,19 @@ TEST(Copy, NothingAccepted) {
         // to the beginning of the file.
         {"no unsorted part",
          sortedOnly,
-         task(2, 1, 1, "    0", "", "60000"),
+         task(2, 1, 1, "    0", "", "", "60000"),
          copying("arch") + Lines{"          selected only data for JD  60000.0 -  99999.9"} + gap4 + none,
          {"", banner}},
         {"unsorted part refused too",
          skyArchive(),
-         task(2, 1, 1, "    0", "", "60000"),
+         task(2, 1, 1, "    0", "", "", "60000"),
          followedBy("arch", 2) + copying("arch") + Lines{"          selected only data for JD  60000.0 -  99999.9"} +
              gap4 + none,
          {"", banner}},
         // A record of the unsorted part is copied alone.
         {"only the unsorted part",
          skyArchive(),
-         task(2, 1, 1, "    0", "", "", "51234"),
+         task(2, 1, 1, "    0", "", "", "", "51234"),
          followedBy("arch", 2) + copying("arch") + Lines{"          selected only data for JD      0.0 -  51234.0"} +
              gap4 +
              Lines{"     Archive contains no data for JD       0.0 -   51234.0",

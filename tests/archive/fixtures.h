@@ -1,26 +1,18 @@
-// Small hand-made files for the nirvo tests: tables of objects, sorted
-// archives and the console lines of the archive test.
+// Small hand-made files for the nirvo tests: task records, tables of objects,
+// sorted archives and the console lines of the archive test.
 #pragma once
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "filetext.h"
 #include "runner.h"
 
 namespace nirvotest {
 
 using Lines = std::vector<std::string>;
 
-// The whole text of a file of the repository (an example's file).
-inline std::string fileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
+using testrun::fileText;
 
 inline Lines consoleOf(const testrun::Result& r) { return testrun::split(r.console); }
 
@@ -41,6 +33,20 @@ inline std::string trimmed(std::string s) {
 }
 inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
 inline std::string pad(const std::string& s, std::size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
+
+// s right-justified in w columns.
+inline std::string rjust(const std::string& s, std::size_t w) { return s.size() >= w ? s : blanks(w - s.size()) + s; }
+
+// A task record: regime, archive and output flags, the selection field (its
+// five columns), the star field, then the days per mean, the lower and upper
+// JD limits, the period and the epoch, each as typed in its field: eight
+// columns for the days, ten for the others, right-justified.
+inline std::string task(int regime, int in, int out, const std::string& selection = "    0",
+                        const std::string& star = "", const std::string& p = "", const std::string& od = "",
+                        const std::string& upper = "", const std::string& per = "", const std::string& t0 = "") {
+    return col(regime, 5) + col(in, 5) + col(out, 5) + rjust(selection, 5) + pad(star, 12) + rjust(p, 8) +
+           rjust(od, 10) + rjust(upper, 10) + rjust(per, 10) + rjust(t0, 10);
+}
 
 inline const std::string banner = " NIRVO rel. 9.2     April 26, 2016";
 

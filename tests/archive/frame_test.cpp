@@ -366,11 +366,8 @@ TEST(NirvoDateLimits, ListedRecordsOfAStar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Task run("nirvo-limits", {"0   3    3table",
-                                  "    4    1    1    0" + hd(456) + std::string(8, ' ') +
-                                      std::string(10 - c.od.size(), ' ') + c.od +
-                                      std::string(10 - c.upper.size(), ' ') + c.upper,
-                                  "arch", "out"});
+        Task run("nirvo-limits",
+                 {"0   3    3table", task(4, 1, 1, "    0", hd(456), "", c.od, c.upper), "arch", "out"});
         run.dir.put("arch", c.archive);
         auto r = run.go();
         EXPECT_EQ(r.status, 0) << r.errors;

@@ -1,6 +1,6 @@
-// Input lines of the listing tests: task records, the observer table and
-// archive data records of three and four passbands; the console and output
-// lines that every listing run shares.
+// Input lines of the listing tests: the observer table and archive data
+// records of three and four passbands; the console and output lines that
+// every listing run shares.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -15,16 +15,6 @@ inline std::string printed(const char* format, auto... values) {
     char buf[256];
     std::snprintf(buf, sizeof buf, format, values...);
     return buf;
-}
-
-// A task record: regime, archive and output flags, the selection field and
-// the star field as typed, then days per mean, JD limits, period and epoch
-// as typed in their fields.
-inline std::string task(int klic, const std::string& in2, const std::string& star, const std::string& p = "",
-                        const std::string& od = "", const std::string& upper = "", const std::string& per = "",
-                        const std::string& t0 = "") {
-    return printed("%5d%5d%5d%5s%-12s%8s%10s%10s%10s%10s", klic, 1, 1, in2.c_str(), star.c_str(), p.c_str(), od.c_str(),
-                   upper.c_str(), per.c_str(), t0.c_str());
 }
 
 // The observer table: three heading lines, then number and code.
@@ -47,6 +37,17 @@ inline std::string rec4(int hd, double hjd, int triple, int code, double v1, dou
                    comp);
 }
 inline const Lines consoleHead = consoleStart(3, "table");
-inline const Lines consoleHead4 = consoleStart(4, "table");
+
+// The lines of a star's heading from its name line to "all colours" and
+// the empty line after it, with the regime line and the JD line given.
+inline Lines heading(const std::string& name, const std::string& archive, const std::string& regime,
+                     const std::string& jd = "") {
+    Lines h = {"", "     List of measurements for star " + name, "          from " + archive, regime};
+    if (!jd.empty()) h.push_back(jd);
+    return joined(h, {"          all colours", ""});
+}
+inline const std::string skyArchive = "abs. archive sky         ";
+// The lines of a star none of whose records the task takes.
+inline const Lines noData = {"", "     Archive contains no data with required properties", ""};
 
 }  // namespace nirvotest

@@ -17,11 +17,11 @@ namespace {
 using namespace nirvotest;
 using testrun::Dir;
 
-const std::string blank12(12, ' ');
+const std::string individual = "          Individual measurements";
 
 TEST(NirvoListing, AllSkyLinesWithObserversWeightsPhasesAndNotMeasuredValues) {
     Dir dir("nirvo-list-sky");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001", "", "", "", "2.5", "50000."), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      1001", "", "", "", "2.5", "50000."), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "ALPHA STAR")});
     // Numbers 0 and below are passed over, and a later line replaces a code.
     dir.put("observer", {"Observers", "no code", "-------", "  0ZERO", " -5NEGA", "  2XXXX", "  1AAAA first", "  2BBBB",
@@ -41,17 +41,8 @@ TEST(NirvoListing, AllSkyLinesWithObserversWeightsPhasesAndNotMeasuredValues) {
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     // The star heading goes to the console and to the output file.
-    const Lines head = {
-        "",
-        "     List of measurements for star ALPHA STAR   (HD   1001)",
-        "          from abs. archive sky         ",
-        "          Individual measurements",
-        "          all colours",
-        "",
-        "",
-        "          Ephemeris used : PER =  2.5000000      T =  50000.0000",
-        "",
-    };
+    const Lines head = joined(heading("ALPHA STAR   (HD   1001)", skyArchive, individual),
+                              {"", "          Ephemeris used : PER =  2.5000000      T =  50000.0000", ""});
     EXPECT_EQ(consoleOf(r), joined(joined(consoleHead, {" Producing ...."}),
                                    joined(head, {" Non-existing regime 4 asked for, terminating!"})));
     EXPECT_EQ(dir.lines("out"),
@@ -75,7 +66,7 @@ TEST(NirvoListing, AllSkyLinesWithObserversWeightsPhasesAndNotMeasuredValues) {
 // lacks; a sixth record in the star's range carries another HD number.
 TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
     Dir dir("nirvo-list-dif");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      2002"), "dif", "out"});
     dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
                       object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"),
                       object(3, "  6.500  0.200  0.050  0.000", 4004, "COMP TWO")});
@@ -92,14 +83,7 @@ TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
                    });
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    const Lines head = {
-        "",
-        "     List of measurements for star VAR STAR     (HD   2002)",
-        "          from dif. archive dif         ",
-        "          Individual measurements",
-        "          all colours",
-        "",
-    };
+    const Lines head = heading("VAR STAR     (HD   2002)", "dif. archive dif         ", individual);
     EXPECT_EQ(consoleOf(r), joined(joined(consoleHead, {" Producing ...."}),
                                    joined(head, {
                                                     "",
@@ -151,8 +135,8 @@ TEST(NirvoListing, DifferentialLinesComparisonStarsAndRecordsLeftOut) {
 // leave its record out.
 TEST(NirvoListing, NotMeasuredStaysNotMeasuredThroughANegativeComparisonValue) {
     Dir dir("nirvo-list-negative");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "list", task(5, "", "HD      2002", "1."),
-                    "dif", "means"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      2002"), "dif", "list",
+                    task(5, 1, 1, "", "HD      2002", "1."), "dif", "means"});
     dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
                       object(2, "  0.500  0.100 -1.000  0.000", 6006, "BRIGHT")});
     dir.put("observer", observers);
@@ -185,69 +169,57 @@ TEST(NirvoListing, NotMeasuredStaysNotMeasuredThroughANegativeComparisonValue) {
 
 // Differential records without comparison star (HD 0) are left out like
 // those of a comparison star missing from the table, also the first of a
-// star, which would otherwise take the star's own catalogue values.
+// star, which would otherwise take the star's own catalogue values.  With a
+// table of objects that ends with its end record, its blank HD field reads as
+// HD 0, so the lookup finds HD 0 there and says nothing; the records without
+// comparison star are left out all the same, with no row of HD 0.
 TEST(NirvoListing, DifferentialRecordsWithoutComparisonStarAreLeftOut) {
-    Dir dir("nirvo-list-nocomp");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
-    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
-                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE")});
-    dir.put("observer", observers);
-    dir.put("dif",
-            {rec3(2002, 50010.1, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
-             rec3(2002, 50010.2, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
-             rec3(2002, 50010.3, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0), summary(-2, 1, 3, "50010.1000", "50010.3000"),
-             index(2002, "50010.1000", "50010.3000", 1, 3, "VAR STAR")});
-    auto r = dir.run(NIRVO, "ctl\n");
-    ASSERT_EQ(r.status, 0) << r.errors;
-    Lines out = dir.lines("out");
-    ASSERT_GE(out.size(), 10u);
-    EXPECT_EQ(
-        Lines(out.end() - 10, out.end()),
-        (Lines{"  50010.2000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 CCCC        ",
-               "", "     Comparison stars used :", "", "         HD          star    V      B-V    U-B", "",
-               "        3003  COMP ONE      7.000  0.300  0.100", "",
-               "          2 records left out: comparison star not in the table", ""}));
     const std::string lookup = "     Star HD      0 not found in the table";
-    Lines console = consoleOf(r);
-    EXPECT_EQ(std::count(console.begin(), console.end(), lookup), 2) << r.console;
-}
-
-// The same with a table of objects that ends with its end record: its blank
-// HD field reads as HD 0, so the lookup finds HD 0 there, and the records
-// without comparison star are left out all the same, with no row of HD 0.
-TEST(NirvoListing, DifferentialRecordsWithoutComparisonStarAreLeftOutBesideAnEndRecord) {
-    Dir dir("nirvo-list-nocomp-end");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      2002"), "dif", "out"});
-    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
-                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"), "  0"});
-    dir.put("observer", observers);
-    dir.put("dif",
-            {rec3(2002, 50010.1, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
-             rec3(2002, 50010.2, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
-             rec3(2002, 50010.3, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0), summary(-2, 1, 3, "50010.1000", "50010.3000"),
-             index(2002, "50010.1000", "50010.3000", 1, 3, "VAR STAR")});
-    auto r = dir.run(NIRVO, "ctl\n");
-    ASSERT_EQ(r.status, 0) << r.errors;
-    const Lines head = {"",
-                        "     List of measurements for star VAR STAR     (HD   2002)",
-                        "          from dif. archive dif         ",
-                        "          Individual measurements",
-                        "          all colours",
-                        ""};
-    const Lines leftOut = {"", "          2 records left out: comparison star not in the table", ""};
-    EXPECT_EQ(dir.lines("out"),
-              joined(joined(joined({"", banner}, head),
-                            {"", "",
-                             "         HJD    phase   w      V      B      U     B-V    U-B     X     dX   HDcomp sta "
-                             "observers",
-                             "", "   standard values           9.000  9.400  9.600  0.400  0.200  0.000", "", "",
-                             "  50010.2000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 "
-                             "CCCC        ",
-                             "", "     Comparison stars used :", "", "         HD          star    V      B-V    U-B", "",
-                             "        3003  COMP ONE      7.000  0.300  0.100"}),
-                     leftOut));
-    EXPECT_EQ(consoleOf(r), joined(joined(joined(consoleHead, {" Producing ...."}), joined(head, leftOut)),
-                                   {" Non-existing regime 4 asked for, terminating!"}));
+    const Lines notFound = {"", "", lookup, "", ""};
+    struct Case {
+        const char* what;
+        Lines endOfTable;  // the lines after the two objects
+        Lines lookups;     // the console lines of the lookups of HD 0
+        long lookupCount;
+    };
+    const Case cases[] = {
+        {"table without end record", {}, joined(notFound, notFound), 2},
+        {"table with its end record", {"  0"}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("nirvo-list-nocomp");
+        dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      2002"), "dif", "out"});
+        dir.put("table", joined({object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                                 object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE")},
+                                c.endOfTable));
+        dir.put("observer", observers);
+        dir.put("dif", {rec3(2002, 50010.1, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
+                        rec3(2002, 50010.2, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
+                        rec3(2002, 50010.3, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 0),
+                        summary(-2, 1, 3, "50010.1000", "50010.3000"),
+                        index(2002, "50010.1000", "50010.3000", 1, 3, "VAR STAR")});
+        auto r = dir.run(NIRVO, "ctl\n");
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const Lines head = heading("VAR STAR     (HD   2002)", "dif. archive dif         ", individual);
+        const Lines leftOut = {"", "          2 records left out: comparison star not in the table", ""};
+        const Lines lines = {
+            "  50010.2000    0.000  1.00  9.000  9.400  9.600  0.400  0.200  1.200  0.010   3003  12 CCCC        ",
+            "", "     Comparison stars used :", "", "         HD          star    V      B-V    U-B", "",
+            "        3003  COMP ONE      7.000  0.300  0.100"};
+        Lines out = dir.lines("out");
+        ASSERT_GE(out.size(), 10u);
+        EXPECT_EQ(Lines(out.end() - 10, out.end()), joined(lines, leftOut));
+        const Lines columns = {
+            "", "",
+            "         HJD    phase   w      V      B      U     B-V    U-B     X     dX   HDcomp sta observers",
+            "", "   standard values           9.000  9.400  9.600  0.400  0.200  0.000", "", ""};
+        EXPECT_EQ(out, joined(joined(joined({"", banner}, head), joined(columns, lines)), leftOut));
+        Lines console = consoleOf(r);
+        EXPECT_EQ(std::count(console.begin(), console.end(), lookup), c.lookupCount) << r.console;
+        EXPECT_EQ(console, joined(joined(joined(consoleHead, {" Producing ...."}), joined(head, c.lookups)),
+                                  joined(leftOut, {" Non-existing regime 4 asked for, terminating!"})));
+    }
 }
 
 // The column heading and line of each passband count, archive kind and
@@ -266,7 +238,7 @@ class NirvoListingLayout : public ::testing::TestWithParam<Layout> {};
 TEST_P(NirvoListingLayout, HeadingLineAndComparisonTable) {
     const Layout& c = GetParam();
     Dir dir("nirvo-list-layout");
-    dir.put("ctl", {printed("0%4d%5d", c.ncol, c.msys) + "table", task(4, "", "HD      1001"), "arch", "out"});
+    dir.put("ctl", {printed("0%4d%5d", c.ncol, c.msys) + "table", task(4, 1, 1, "", "HD      1001"), "arch", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "ALPHA STAR"),
                       object(2, "  0.000  0.000  0.000  0.000", 999, "ZERO COMP")});
     dir.put("observer", observers);
@@ -279,24 +251,9 @@ TEST_P(NirvoListingLayout, HeadingLineAndComparisonTable) {
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     std::string word = c.kind == -1 ? "abs." : "dif.";
-    Lines expected = {
-        "",
-        banner,
-        "",
-        "     List of measurements for star ALPHA STAR   (HD   1001)",
-        "          from " + word + " archive arch        ",
-        "          Individual measurements",
-        "          all colours",
-        "",
-        "",
-        "",
-        c.heading,
-        "",
-        "   standard values         " + c.standard,
-        "",
-        "",
-        c.line,
-    };
+    const std::string archive = word + " archive arch        ";
+    Lines expected = joined({"", banner}, heading("ALPHA STAR   (HD   1001)", archive, individual));
+    expected = joined(expected, {"", "", c.heading, "", "   standard values         " + c.standard, "", "", c.line});
     if (c.kind != -1)
         expected = joined(expected, {"", "     Comparison stars used :", "", c.comparisonHeading, "", c.comparisonRow});
     EXPECT_EQ(dir.lines("out"), expected);
@@ -358,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 // colour indices through the comparison's catalogue values.
 TEST(NirvoListing, FourPassbandDifferentialThroughTheComparisonValues) {
     Dir dir("nirvo-list-uvby");
-    dir.put("ctl", {"0   4    3table", task(4, "", "HD      6006"), "dif", "out"});
+    dir.put("ctl", {"0   4    3table", task(4, 1, 1, "", "HD      6006"), "dif", "out"});
     dir.put("table", {object(1, "  7.000  0.300  0.200  0.100", 6006, "UVBY STAR"),
                       object(2, "  6.000  0.100  0.200  0.300", 6100, "COMP UVBY")});
     dir.put("observer", observers);
@@ -387,18 +344,11 @@ TEST(NirvoListing, FourPassbandDifferentialThroughTheComparisonValues) {
 }
 
 // Star heading of a star of the "ALL" listing.
-Lines heading(const std::string& name, const std::string& hd) {
-    return {"",
-            "     List of measurements for star " + name + " (HD" + hd + ")",
-            "          from abs. archive sky         ",
-            "          Individual measurements",
-            "           for JD  50000.1 -  99999.9",
-            "          all colours",
-            "",
-            "          used only data from nights defining colour system",
-            "          used only data with quality >=  1"};
+Lines headingOfAll(const std::string& name, const std::string& hd) {
+    return joined(heading(name + " (HD" + hd + ")", skyArchive, individual, "           for JD  50000.1 -  99999.9"),
+                  {"          used only data from nights defining colour system",
+                   "          used only data with quality >=  1"});
 }
-const Lines noData = {"", "     Archive contains no data with required properties", ""};
 const Lines columnsSky = {"", "",
                           "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers"};
 Lines standard(const std::string& values) { return {"", "   standard values         " + values, "", ""}; }
@@ -408,7 +358,7 @@ Lines standard(const std::string& values) { return {"", "   standard values     
 // whose only record lies exactly at the lower limit, and one more.
 TEST(NirvoListing, AllStarsGoOnAfterStarsThatCannotBeListed) {
     Dir dir("nirvo-list-all");
-    dir.put("ctl", {"0   3    3table", task(4, "   12", "ALL", "", "50000.1234"), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "   12", "ALL", "", "50000.1234"), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A"),
                       object(2, "  7.000  0.500  0.100  0.000", 2002, "STAR B"),
                       object(3, "  6.000  0.500  0.100  0.000", 3003, "STAR C"),
@@ -438,22 +388,22 @@ TEST(NirvoListing, AllStarsGoOnAfterStarsThatCannotBeListed) {
     const Lines missing = {"", "     Error - star             , not found in the table !!", ""};
     Lines out = {"", banner};
     for (const Lines& part : std::vector<Lines>{
-             heading("STAR A      ", "   1001"),
+             headingOfAll("STAR A      ", "   1001"),
              columnsSky,
              standard("  8.000  8.500  8.600  0.500  0.100  0.000"),
              {"  50001.0000    0.000  0.50  8.200  8.700  8.800  0.500  0.100  1.200" + codes},
              missing,
-             heading("STAR B      ", "   2002"),
+             headingOfAll("STAR B      ", "   2002"),
              noData,
-             heading("STAR C      ", "   3003"),
+             headingOfAll("STAR C      ", "   3003"),
              columnsSky,
              standard("  6.000  6.500  6.600  0.500  0.100  0.000"),
              noData,
-             heading("STAR D      ", "   4004"),
+             headingOfAll("STAR D      ", "   4004"),
              columnsSky,
              standard("  5.000  5.500  5.600  0.500  0.100  0.000"),
              {"  50000.1234    0.000  0.50  5.100  5.600  5.700  0.500  0.100  1.300" + codes},
-             heading("STAR E      ", "   5005"),
+             headingOfAll("STAR E      ", "   5005"),
              columnsSky,
              standard("  4.000  4.500  4.600  0.500  0.100  0.000"),
              {"  50003.0000    0.000  0.50  4.100  4.600  4.700  0.500  0.100  1.400" + codes,
@@ -466,7 +416,7 @@ TEST(NirvoListing, AllStarsGoOnAfterStarsThatCannotBeListed) {
     Lines console = consoleHead;
     auto starOnConsole = [&](const std::string& name, const std::string& hd) {
         console.push_back(" Producing ....");
-        console = joined(console, heading(name, hd));
+        console = joined(console, headingOfAll(name, hd));
     };
     starOnConsole("STAR A      ", "   1001");
     console = joined(console, {"", "", "     Star HD   1500 not found in the table", "", ""});
@@ -483,7 +433,7 @@ TEST(NirvoListing, AllStarsGoOnAfterStarsThatCannotBeListed) {
 
 TEST(NirvoListing, ArchiveWithoutSortedPartGivesOnlyTheConsoleError) {
     Dir dir("nirvo-list-plain");
-    dir.put("ctl", {"0   3    3table", task(4, "", "ALL"), "plain", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "ALL"), "plain", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
     dir.put("plain", {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1)});
     auto r = dir.run(NIRVO, "ctl\n");
@@ -495,7 +445,7 @@ TEST(NirvoListing, ArchiveWithoutSortedPartGivesOnlyTheConsoleError) {
 
 TEST(NirvoListing, StarMissingFromTheIndexGetsItsHeadingAndTheNoDataMessage) {
     Dir dir("nirvo-list-noindex");
-    dir.put("ctl", {"0   3    3table", task(4, "", "STAR G", "", "1.5"), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "STAR G", "", "1.5"), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A"),
                       object(2, "  7.000  0.500  0.100  0.000", 7007, "STAR G")});
     dir.put("observer", observers);
@@ -503,13 +453,8 @@ TEST(NirvoListing, StarMissingFromTheIndexGetsItsHeadingAndTheNoDataMessage) {
                     index(1001, "50000.0000", "50000.0000", 1, 1, "STAR A")});
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    const Lines head = {"",
-                        "     List of measurements for star STAR G       (HD   7007)",
-                        "          from abs. archive sky         ",
-                        "          Individual measurements",
-                        "           for JD      1.5 -  99999.9",
-                        "          all colours",
-                        ""};
+    const Lines head =
+        heading("STAR G       (HD   7007)", skyArchive, individual, "           for JD      1.5 -  99999.9");
     EXPECT_EQ(dir.lines("out"), joined(joined({"", banner}, head), noData));
     EXPECT_EQ(consoleOf(r), joined(joined(joined(consoleHead, {" Producing ...."}), joined(head, noData)),
                                    {" Non-existing regime 4 asked for, terminating!"}));
@@ -519,7 +464,7 @@ TEST(NirvoListing, StarMissingFromTheIndexGetsItsHeadingAndTheNoDataMessage) {
 // selection; records of other stations, nights and qualities are passed over.
 TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
     Dir dir("nirvo-list-select");
-    dir.put("ctl", {"0   3    3table", task(4, "12331", "HD      1001"), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "12331", "HD      1001"), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
     dir.put("observer", observers);
     dir.put("sky", {
@@ -533,27 +478,20 @@ TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(dir.lines("out"),
-              (Lines{
-                  "",
-                  banner,
-                  "",
-                  "     List of measurements for star STAR A       (HD   1001)",
-                  "          from abs. archive sky         ",
-                  "          Individual measurements",
-                  "          all colours",
-                  "",
-                  "          used only data from station N. 123",
-                  "          used only data from nights for absolute photometry",
-                  "          used only data with quality >=  3",
-                  "",
-                  "",
-                  "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers",
-                  "",
-                  "   standard values           8.000  8.500  8.600  0.500  0.100  0.000",
-                  "",
-                  "",
-                  "  50003.0000    0.000  1.50  8.400  8.900  9.000  0.500  0.100  1.400 123 CCCC        ",
-              }));
+              joined(joined({"", banner}, heading("STAR A       (HD   1001)", skyArchive, individual)),
+                     {
+                         "          used only data from station N. 123",
+                         "          used only data from nights for absolute photometry",
+                         "          used only data with quality >=  3",
+                         "",
+                         "",
+                         "         HJD    phase   w      V      B      U     B-V    U-B     X   sta observers",
+                         "",
+                         "   standard values           8.000  8.500  8.600  0.500  0.100  0.000",
+                         "",
+                         "",
+                         "  50003.0000    0.000  1.50  8.400  8.900  9.000  0.500  0.100  1.400 123 CCCC        ",
+                     }));
 }
 
 // 301 comparison stars for one star: every record is listed, the table of
@@ -568,7 +506,7 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     }
     archive.push_back(summary(-2, 1, 301, "50001.0000", "50301.0000"));
     archive.push_back(index(1, "50001.0000", "50301.0000", 1, 301, "TARGET"));
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD         1"), "dif", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD         1"), "dif", "out"});
     dir.put("table", table);
     dir.put("observer", observers);
     dir.put("dif", archive);
@@ -596,7 +534,7 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
 // diagnostic names it, the banner already written stays.
 TEST(NirvoListing, MissingObserverTableEndsTheRun) {
     Dir dir("nirvo-list-noobservers");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001"), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      1001"), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
     dir.put("sky", {rec3(1001, 50000.0, 3, 120111, 8.1, 8.6, 8.7, 1.1), summary(-1, 1, 1, "50000.0000", "50000.0000"),
                     index(1001, "50000.0000", "50000.0000", 1, 1, "STAR A")});
@@ -611,7 +549,7 @@ TEST(NirvoListing, MissingObserverTableEndsTheRun) {
 // record routines (file and line); the lines listed before it are kept.
 TEST(NirvoListing, UnreadableRecordEndsTheRunAfterTheLinesBeforeIt) {
     Dir dir("nirvo-list-unreadable");
-    dir.put("ctl", {"0   3    3table", task(4, "", "HD      1001"), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD      1001"), "sky", "out"});
     dir.put("table", {object(1, "  8.000  0.500  0.100  0.000", 1001, "STAR A")});
     dir.put("observer", observers);
     std::string bad = rec3(1001, 50001.0, 3, 120111, 8.2, 8.7, 8.8, 1.2);

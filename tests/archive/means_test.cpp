@@ -25,19 +25,16 @@ const std::string columnsDif =
 const std::string standardValues =
     "     Standard values            10.000       10.500       10.600        0.500  0.100";
 
-// The lines of a star's heading from its name line to "all colours" and
-// the empty line after it, with the regime line and the JD line given.
-Lines heading(const std::string& name, const std::string& archive, const std::string& regime,
-              const std::string& jd = "") {
-    Lines h = {"", "     List of measurements for star " + name, "          from " + archive, regime};
-    if (!jd.empty()) h.push_back(jd);
-    return joined(h, {"          all colours", ""});
-}
 // The column heading and the standard values.
 Lines columns(const std::string& heading, const std::string& values) { return {"", heading, "", values, ""}; }
 
 const std::string alpha = "ALPHA STAR   (HD   1001)";
-const std::string skyArchive = "abs. archive sky         ";
+// The second star of the "ALL" listings: its table line, its name in the
+// heading and its standard values.
+const std::string betaStar = object(2, "  9.000  0.500  0.100  0.000", 2002, "BETA STAR");
+const std::string beta = "BETA STAR    (HD   2002)";
+const std::string betaValues =
+    "     Standard values             9.000        9.500        9.600        0.500  0.100";
 const std::string fixedByOne = "          Fixed means by    1.000 day(s)";
 const std::string floatingByOne = "          Floating means by    1.000 day(s)";
 
@@ -55,7 +52,7 @@ const Lines ephemeris = {"", "          Ephemeris used : PER = 0.50000000      T
 
 TEST(NirvoMeans, FixedMeansOfOneDayWeightedByQuality) {
     Dir dir("nirvo-means-fixed");
-    dir.put("ctl", {"0   3    3table", task(5, "", "HD      1001", "1.", "", "", "0.5", "50000."), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(5, 1, 1, "", "HD      1001", "1.", "", "", "0.5", "50000."), "sky", "out"});
     dir.put("table", {star});
     dir.put("observer", observers);
     dir.put("sky", fourRecords);
@@ -81,7 +78,7 @@ TEST(NirvoMeans, FixedMeansOfOneDayWeightedByQuality) {
 
 TEST(NirvoMeans, FloatingMeansOfOneDayHoldSevenTenthsOfADay) {
     Dir dir("nirvo-means-floating");
-    dir.put("ctl", {"0   3    3table", task(6, "", "HD      1001", "1.", "", "", "0.5", "50000."), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(6, 1, 1, "", "HD      1001", "1.", "", "", "0.5", "50000."), "sky", "out"});
     dir.put("table", {star});
     dir.put("observer", observers);
     dir.put("sky", fourRecords);
@@ -110,7 +107,7 @@ struct Windows {
     int regime;
     std::string p, od, upper;
     std::vector<double> hjds;
-    Lines heading;  // regime line and JD line
+    std::string regimeLine, jdLine;  // of the heading
     Lines lines;    // mean HJD, count and weight of each window
 };
 
@@ -119,7 +116,7 @@ class NirvoWindows : public ::testing::TestWithParam<Windows> {};
 TEST_P(NirvoWindows, RecordsJoinTheirWindow) {
     const Windows& c = GetParam();
     Dir dir("nirvo-windows");
-    dir.put("ctl", {"0   3    3table", task(c.regime, "", "HD      1001", c.p, c.od, c.upper), "sky", "out"});
+    dir.put("ctl", {"0   3    3table", task(c.regime, 1, 1, "", "HD      1001", c.p, c.od, c.upper), "sky", "out"});
     dir.put("table", {star});
     dir.put("observer", observers);
     Lines sky;
@@ -131,9 +128,7 @@ TEST_P(NirvoWindows, RecordsJoinTheirWindow) {
     dir.put("sky", sky);
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    Lines expected = joined(
-        {"", banner, "", "     List of measurements for star " + alpha, "          from " + skyArchive}, c.heading);
-    expected = joined(expected, {"          all colours", ""});
+    Lines expected = joined({"", banner}, heading(alpha, skyArchive, c.regimeLine, c.jdLine));
     expected = joined(expected, columns(columnsSky, standardValues));
     for (const std::string& l : c.lines)
         expected.push_back(l + " 10.000 0.000 10.500 0.000 10.600 0.000  0.500  0.100  1.000   12 CCCCBBBBAAAA");
@@ -149,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "",
                                      "",
                                      {50000.0, 50000.0001},
-                                     {fixedByOne},
+                                     fixedByOne, "",
                                      {" 50000.0000    0.000   1   1.00", " 50000.0001    0.000   1   1.00"}},
                              // Windows from the lower limit; a record exactly at it opens the first.
                              Windows{"FixedFromTheLowerLimit",
@@ -158,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "50000.2",
                                      "",
                                      {50000.2, 50001.2, 50001.2001},
-                                     {fixedByOne, "           for JD  50000.2 -  99999.9"},
+                                     fixedByOne, "           for JD  50000.2 -  99999.9",
                                      {" 50000.7000    0.000   2   2.00", " 50001.2001    0.000   1   1.00"}},
                              Windows{"FixedHalfDays",
                                      5,
@@ -166,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "",
                                      "",
                                      {50000.25, 50000.5, 50000.5001},
-                                     {"          Fixed means by    0.500 day(s)"},
+                                     "          Fixed means by    0.500 day(s)", "",
                                      {" 50000.3750    0.000   2   2.00", " 50000.5001    0.000   1   1.00"}},
                              // A record beyond the upper limit ends the star after its window.
                              Windows{"FixedUpToTheUpperLimit",
@@ -175,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "",
                                      "50000.5",
                                      {50000.1, 50000.3, 50000.7},
-                                     {fixedByOne, "           for JD      0.0 -  50000.5"},
+                                     fixedByOne, "           for JD      0.0 -  50000.5",
                                      {" 50000.2000    0.000   2   2.00"}},
                              // One day less 0.3 (a 32-bit 0.3): 50000.7999 still joins, 50000.8 not.
                              Windows{"FloatingOneDay",
@@ -184,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "",
                                      "",
                                      {50000.1, 50000.5, 50000.7999, 50000.8},
-                                     {floatingByOne},
+                                     floatingByOne, "",
                                      {" 50000.4666    0.000   3   3.00", " 50000.8000    0.000   1   1.00"}},
                              // Below one day the window is not shortened.
                              Windows{"FloatingHalfDay",
@@ -193,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "",
                                      "",
                                      {50000.1, 50000.6, 50000.6001},
-                                     {"          Floating means by    0.500 day(s)"},
+                                     "          Floating means by    0.500 day(s)", "",
                                      {" 50000.3500    0.000   2   2.00", " 50000.6001    0.000   1   1.00"}}),
                          [](const ::testing::TestParamInfo<Windows>& i) { return i.param.name; });
 
@@ -215,8 +210,8 @@ const Lines warningBox(const std::string& count) {
 // second star has nothing but such a record.
 TEST(NirvoMeans, RecordsWithoutEveryPassbandAreCountedAndGiveNoAttributes) {
     Dir dir("nirvo-means-partial");
-    dir.put("ctl", {"0   3    3table", task(5, "", "ALL", "1."), "sky", "out"});
-    dir.put("table", {star, object(2, "  9.000  0.500  0.100  0.000", 2002, "BETA STAR")});
+    dir.put("ctl", {"0   3    3table", task(5, 1, 1, "", "ALL", "1."), "sky", "out"});
+    dir.put("table", {star, betaStar});
     dir.put("observer", observers);
     dir.put("sky", {
                        rec3(1001, 50000.2, 1002003, 150112, 10.0, 10.5, 99.999, 1.0),
@@ -231,8 +226,7 @@ TEST(NirvoMeans, RecordsWithoutEveryPassbandAreCountedAndGiveNoAttributes) {
     auto r = dir.run(NIRVO, "ctl\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     const Lines alphaHead = heading(alpha, skyArchive, fixedByOne);
-    const Lines betaHead = heading("BETA STAR    (HD   2002)", skyArchive, fixedByOne);
-    const Lines noData = {"", "     Archive contains no data with required properties", ""};
+    const Lines betaHead = heading(beta, skyArchive, fixedByOne);
     Lines out = joined(joined({"", banner}, alphaHead), columns(columnsSky, standardValues));
     out =
         joined(out, {
@@ -242,9 +236,7 @@ TEST(NirvoMeans, RecordsWithoutEveryPassbandAreCountedAndGiveNoAttributes) {
                         " 15 CCCCBBBBAAAA",
                     });
     out = joined(joined(out, warningBox("    2")), betaHead);
-    out = joined(out, columns(columnsSky,
-                              "     Standard values             9.000        9.500        9.600        "
-                              "0.500  0.100"));
+    out = joined(out, columns(columnsSky, betaValues));
     out = joined(joined(out, noData), warningBox("    1"));
     EXPECT_EQ(dir.lines("out"), out);
     Lines console = joined(joined(consoleHead, {" Producing ...."}), alphaHead);
@@ -261,10 +253,8 @@ Lines twoStars(const std::string& regime, const std::string& jd, const std::stri
     Lines out =
         joined(joined({"", banner}, heading(alpha, skyArchive, regime, jd)), columns(columnsSky, standardValues));
     out.push_back(alphaLine);
-    out = joined(out, heading("BETA STAR    (HD   2002)", skyArchive, regime, jd));
-    out = joined(out, columns(columnsSky,
-                              "     Standard values             9.000        9.500        9.600        "
-                              "0.500  0.100"));
+    out = joined(out, heading(beta, skyArchive, regime, jd));
+    out = joined(out, columns(columnsSky, betaValues));
     out.push_back(betaLine);
     return out;
 }
@@ -273,8 +263,8 @@ Lines twoStars(const std::string& regime, const std::string& jd, const std::stri
 // with cleared sums, also after another star of an "ALL" listing.
 TEST(NirvoMeans, RecordAtTheLowerLimitOpensAWindowOfItsOwnStar) {
     Dir dir("nirvo-means-lower");
-    dir.put("ctl", {"0   3    3table", task(5, "", "ALL", "1.", "50000.2"), "sky", "out"});
-    dir.put("table", {star, object(2, "  9.000  0.500  0.100  0.000", 2002, "BETA STAR")});
+    dir.put("ctl", {"0   3    3table", task(5, 1, 1, "", "ALL", "1.", "50000.2"), "sky", "out"});
+    dir.put("table", {star, betaStar});
     dir.put("observer", observers);
     dir.put("sky", {
                        rec3(1001, 50000.5, 3, 120112, 10.0, 10.5, 10.6, 1.0),
@@ -297,8 +287,8 @@ TEST(NirvoMeans, RecordAtTheLowerLimitOpensAWindowOfItsOwnStar) {
 // star's floating windows are 0.7 day, and each heading shows 1 day.
 TEST(NirvoMeans, FloatingWindowsOfEveryStarOfAllShortenedOnce) {
     Dir dir("nirvo-means-all-floating");
-    dir.put("ctl", {"0   3    3table", task(6, "", "ALL", "1."), "sky", "out"});
-    dir.put("table", {star, object(2, "  9.000  0.500  0.100  0.000", 2002, "BETA STAR")});
+    dir.put("ctl", {"0   3    3table", task(6, 1, 1, "", "ALL", "1."), "sky", "out"});
+    dir.put("table", {star, betaStar});
     dir.put("observer", observers);
     dir.put("sky", {
                        rec3(1001, 50000.1, 3, 120112, 10.0, 10.5, 10.6, 1.0),
@@ -323,7 +313,7 @@ TEST(NirvoMeans, FloatingWindowsOfEveryStarOfAllShortenedOnce) {
 // comparison stars, by two observer triples.
 TEST(NirvoMeans, WindowOfSeveralStationsComparisonsAndObservers) {
     Dir dir("nirvo-means-markers");
-    dir.put("ctl", {"0   3    3table", task(6, "", "HD      2002", "0.5"), "dif", "out"});
+    dir.put("ctl", {"0   3    3table", task(6, 1, 1, "", "HD      2002", "0.5"), "dif", "out"});
     dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
                       object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"),
                       object(3, "  6.500  0.200  0.050  0.000", 4004, "COMP TWO")});
@@ -370,7 +360,7 @@ class NirvoMeansFour : public ::testing::TestWithParam<Four> {};
 TEST_P(NirvoMeansFour, WindowLine) {
     const Four& c = GetParam();
     Dir dir("nirvo-means-four");
-    dir.put("ctl", {printed("0   4%5d", c.msys) + "table", task(5, "", "HD      6006", "1."), "arch", "out"});
+    dir.put("ctl", {printed("0   4%5d", c.msys) + "table", task(5, 1, 1, "", "HD      6006", "1."), "arch", "out"});
     dir.put("table", {object(1, "  7.000  0.300  0.200  0.100", 6006, "UVBY STAR"),
                       object(2, "  6.000  0.100  0.200  0.300", 6100, "COMP UVBY")});
     dir.put("observer", observers);
@@ -429,8 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NirvoMeans, FixedMeansRefuseWindowsThatCannotMove) {
     Dir dir("nirvo-means-refused");
     dir.put("ctl",
-            {"0   3    3table", task(5, "", "HD      1001", ""), "sky", "out", task(5, "", "HD      1001", "1.0E-12"),
-             "sky", "out", task(5, "", "HD      1001", "-1."), "sky", "out"});
+            {"0   3    3table", task(5, 1, 1, "", "HD      1001", ""), "sky", "out",
+             task(5, 1, 1, "", "HD      1001", "1.0E-12"), "sky", "out", task(5, 1, 1, "", "HD      1001", "-1."),
+             "sky", "out"});
     dir.put("table", {star});
     dir.put("observer", observers);
     dir.put("sky", fourRecords);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "listing_fixtures.h"
 #include "runner.h"
 #include "small_archives.h"
 #include "sorted.h"
@@ -15,11 +16,11 @@
 namespace {
 
 using namespace copytest;
-using nirvotest::blanks;
 using nirvotest::consoleOf;
-using nirvotest::fileText;
+using nirvotest::heading;
 using nirvotest::trimmed;
 using testrun::Dir;
+using testrun::fileText;
 
 const std::string example = std::string(EXAMPLES) + "/ubv/";
 
@@ -86,18 +87,10 @@ const Lines contentRows = {
 
 // The fixed means of VARIABLE over 0.1 day from HJD 57276.06: five windows
 // of three records each; phases with the period 0.5 day from 57276.0.
-const Lines meansHeading = {
-    "",
-    "     List of measurements for star VARIABLE     (HD 199280)",
-    "          from abs. archive two.srt     ",
-    "          Fixed means by    0.100 day(s)",
-    "           for JD  57276.1 -  99999.9",
-    "          all colours",
-    "",
-    "",
-    "          Ephemeris used : PER = 0.50000000      T =  57276.0000",
-    "",
-};
+const Lines meansHeading =
+    heading("VARIABLE     (HD 199280)", "abs. archive two.srt     ", "          Fixed means by    0.100 day(s)",
+            "           for JD  57276.1 -  99999.9") +
+    Lines{"", "          Ephemeris used : PER = 0.50000000      T =  57276.0000", ""};
 const Lines meansLines = {
     "",
     "     HJD       phase   N weight    V     rms    B     rms    U     rms   B-V    U-B     X    sta  observers",
@@ -122,13 +115,12 @@ TEST(RoundTrip, ReductionArchiveCopyContentNewTableAndReductionAgain) {
     auto m = dir.run(MIRDALEN, "3\nubv.tab\nubv.sky\nubv.srt\n0\n");
     ASSERT_EQ(m.status, 7) << m.errors;
 
-    std::string listing = task(5, 0, 1, "    0", "HD    199280", "57276.06");
-    listing.replace(32, 8, "    0.1 ");
-    listing += "       0.5   57276.0";
-    std::string content = task(3, 1, 1, "    0", "CHAN");
-    content.replace(30, 10, "1         ");
-    dir.put("two.nir", {"0   3    3ubv.tab", task(2, 1, 1, "  121", "TWO NIGHTS", "57276.36", "57277.55"), "ubv.srt",
-                        "two.srt", content, "two.srt", "two.cnt", "new.tab", listing, "two.mns", "    0"});
+    const std::string listing =
+        task(5, 0, 1, "    0", "HD    199280", "    0.1 ", "57276.06", "", "0.5", "57276.0");
+    // CHAN with the flag of type 1 in column 31.
+    const std::string content = task(3, 1, 1, "    0", "CHAN      1");
+    dir.put("two.nir", {"0   3    3ubv.tab", task(2, 1, 1, "  121", "TWO NIGHTS", "", "57276.36", "57277.55"),
+                        "ubv.srt", "two.srt", content, "two.srt", "two.cnt", "new.tab", listing, "two.mns", "    0"});
     auto r = dir.run(NIRVO, "two.nir\n");
     ASSERT_EQ(r.status, 9) << r.errors;
 
@@ -160,7 +152,7 @@ TEST(RoundTrip, ReductionArchiveCopyContentNewTableAndReductionAgain) {
     // VARIABLE, of type 1, gets its means; the end record comes back with zeros.
     Lines table = fileLines(example + "ubv.tab");
     table[13] = " 23 12000. 20 56 30  44 20  5  7.396  0.592  0.150  0.000    199280VARIABLE    ";
-    table[15] = "  0 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12);
+    table[15] = zeroEnd(3);
     EXPECT_EQ(dir.lines("new.tab"), table);
     EXPECT_EQ(dir.lines("two.mns"), (Lines{"", banner} + meansHeading + meansLines));
 

@@ -12,14 +12,14 @@ using nirvotest::col;
 using nirvotest::Lines;
 using nirvotest::pad;
 
-// A task record: regime, archive and output flags, the selection field as
-// its five columns, the star field, and the lower and upper HJD limits as
-// written in their ten columns each (right-justified).
-inline std::string task(int regime, int in, int out, const std::string& selection = "    0",
-                        const std::string& star = "", const std::string& od = "", const std::string& upTo = "") {
-    std::string r = col(regime, 5) + col(in, 5) + col(out, 5) + pad(selection, 5) + pad(star, 12) + std::string(8, ' ');
-    r += std::string(10 - od.size(), ' ') + od + std::string(10 - upTo.size(), ' ') + upTo;
-    return r;
+using nirvotest::blanks;
+using nirvotest::task;
+
+// The end record of a table of objects as the content task writes it back:
+// zeros in a running number of `width` columns, the type, the catalogue
+// values and the HD number.
+inline std::string zeroEnd(int width) {
+    return col(0, width) + " 0" + blanks(24) + "  0.000  0.000  0.000  0.000         0" + blanks(12);
 }
 
 using nirvotest::banner;
