@@ -19,6 +19,12 @@ void showFirstLine(rec::Files& io) {
     io.write(screen, line, {rec::Item::range(static_cast<const rec::Text<8>*>(words), 10)});
 }
 
+void fatal(rec::Files& io, const rec::Format& message, rec::Items items) {
+    io.write(nightFile, message, items);
+    io.write(screen, message, items);
+    rec::stop(13);
+}
+
 void stopWithoutNight(rec::Files& io) {
     io.discardOutputs();
     rec::stop(13);

@@ -14,6 +14,9 @@ int lookup(const ConTable& t, const rec::Text<8>& object, int largest) {
     return t.number(i) >= 1 && t.number(i) <= largest ? t.number(i) : 0;
 }
 
-const rec::Format missingStar("(' Error: Star ',A8,' is missing in table of objects')");
+const rec::Format& missingStar() {
+    static const rec::Format line("(' Error: Star ',A8,' is missing in table of objects')");
+    return line;
+}
 
 }  // namespace imp

@@ -14,7 +14,6 @@ namespace imp {
 
 template <int W, int N>
 struct NameTable {
-    static constexpr int capacity = N;
     tab::Vec<rec::Text<W>, N> name;
     tab::Vec<std::int16_t, N> number;
     int n = 0;
@@ -62,6 +61,6 @@ void readConTable(rec::Files& io, ConTable& t);
 int lookup(const ConTable& t, const rec::Text<8>& object, int largest);
 
 // The line that names an object TAB.CON does not hold.
-extern const rec::Format missingStar;
+const rec::Format& missingStar();
 
 }  // namespace imp

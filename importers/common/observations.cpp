@@ -7,10 +7,13 @@
 
 namespace imp {
 
-int fittingDecimals(double v, int w, int d) {
+namespace {
+
+// The most decimals, at most d, with which v fits a field Fw.d, and the
+// field's text with them in `field`; -1 when none fit.
+int fitField(double v, int w, int d, std::string& field) {
     // An infinity or NaN is written in words, which no reader takes for a number.
     if (!std::isfinite(v)) return -1;
-    std::string field;
     for (int k = d; k >= 0; --k) {
         field.clear();
         rec::putFixed(field, w, k, v, 0);
@@ -18,8 +21,6 @@ int fittingDecimals(double v, int w, int d) {
     }
     return -1;
 }
-
-namespace {
 
 // The text of the list before the decimals of its closing field Fw.d, and w and d.
 std::string closingField(std::string_view list, int& w, int& d) {
@@ -33,6 +34,13 @@ std::string closingField(std::string_view list, int& w, int& d) {
 }
 
 }  // namespace
+
+int fittingDecimals(double v, int w, int d) {
+    std::string field;
+    return fitField(v, w, d, field);
+}
+
+bool fittedField(double v, int w, int d, std::string& out) { return fitField(v, w, d, out) >= 0; }
 
 NarrowingList::NarrowingList(std::string_view list) {
     int d = 0;
@@ -71,49 +79,40 @@ void ErrorLine::write(rec::Files& io, int u, double v, rec::Items items) const {
     io.write(u, f ? *f : exponent_, items);
 }
 
-StarSkyRecord::StarSkyRecord(std::string_view list) {
-    // "(head,4Fw.d,4Fw.d)": the head and the width and decimals of each group.
+namespace {
+
+// "(head,4Fw.d,4Fw.d)" with the rates as text: "(head,4Aw,4Aw)", and the
+// width and decimals of each rate field.
+std::string starSkyText(std::string_view list, std::array<int, 8>& w, std::array<int, 8>& d) {
     std::size_t sky = list.rfind(',');
     std::size_t star = sky == std::string_view::npos ? sky : list.rfind(',', sky - 1);
     if (star == std::string_view::npos || list.back() != ')')
         throw rec::FormatFault("no star and sky fields in " + std::string(list));
-    std::string head(list.substr(0, star + 1));
     auto group = [&](std::string_view g, int first) {
         std::size_t f = g.find('F'), point = g.find('.');
         if (f == std::string_view::npos || point == std::string_view::npos || g.substr(0, f) != "4")
             throw rec::FormatFault("not four count-rate fields: " + std::string(g));
         for (int j = first; j < first + 4; ++j) {
-            w_[j] = std::atoi(std::string(g.substr(f + 1, point - f - 1)).c_str());
-            d_[j] = std::atoi(std::string(g.substr(point + 1)).c_str());
+            w[j] = std::atoi(std::string(g.substr(f + 1, point - f - 1)).c_str());
+            d[j] = std::atoi(std::string(g.substr(point + 1)).c_str());
         }
     };
     group(list.substr(star + 1, sky - star - 1), 0);
     group(list.substr(sky + 1, list.size() - sky - 2), 4);
-    int choices = 1;
-    for (int j = 0; j < rates; ++j) choices *= d_[j] + 1;
-    for (int index = 0; index < choices; ++index) {
-        std::string text = head;
-        int rest = index;
-        for (int j = 0; j < rates; ++j) {
-            int k = rest % (d_[j] + 1);
-            rest /= d_[j] + 1;
-            text += (j > 0 ? ",F" : "F") + std::to_string(w_[j]) + "." + std::to_string(k);
-        }
-        byDecimals_.emplace_back(text + ")");
-    }
+    return std::string(list.substr(0, star + 1)) + "4A" + std::to_string(w[0]) + ",4A" + std::to_string(w[4]) + ")";
 }
+
+}  // namespace
+
+StarSkyRecord::StarSkyRecord(std::string_view list) : format_(starSkyText(list, w_, d_)) {}
 
 bool StarSkyRecord::write(rec::Files& io, int u, int n, const Clock& c, const tab::Vec<double, 4>& star,
                           const tab::Vec<double, 4>& sky) const {
-    int index = 0, stride = 1;
-    for (int j = 0; j < rates; ++j) {
-        int k = fittingDecimals(j < 4 ? star(j + 1) : sky(j - 3), w_[j], d_[j]);
-        if (k < 0) return false;
-        index += k * stride;
-        stride *= d_[j] + 1;
-    }
-    io.write(u, byDecimals_[static_cast<std::size_t>(index)],
-             {n, c.h, c.m, c.s, rec::Item::range(star.data(), 4), rec::Item::range(sky.data(), 4)});
+    std::array<std::string, rates> field;
+    for (int j = 0; j < rates; ++j)
+        if (!fittedField(j < 4 ? star(j + 1) : sky(j - 3), w_[j], d_[j], field[j])) return false;
+    io.write(u, format_,
+             {n, c.h, c.m, c.s, field[0], field[1], field[2], field[3], field[4], field[5], field[6], field[7]});
     return true;
 }
 

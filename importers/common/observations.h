@@ -19,6 +19,11 @@ namespace imp {
 // not a finite number.
 int fittingDecimals(double v, int w, int d);
 
+// The text of v in a field Fw.k, k the most decimals, at most d, with which
+// it fits (see fittingDecimals); false when it does not fit even without
+// decimals.
+bool fittedField(double v, int w, int d, std::string& out);
+
 // An edit-descriptor list whose last item is a field Fw.d, kept with 0 to d
 // decimals in that field: a value too wide for it is written with as many
 // fewer decimals as it takes to fit (a reader takes the decimal point as
@@ -80,10 +85,11 @@ public:
 
 private:
     static constexpr int rates = 8;
-    std::array<int, rates> w_{};
+    std::array<int, rates> w_{};  // width and decimals of each rate field
     std::array<int, rates> d_{};
-    // The list with every choice of decimals, field j counting d_[j] + 1 choices.
-    std::vector<rec::Format> byDecimals_;
+    // The list with each rate field an A field of its width, which takes the
+    // rate's text with the decimals that fit.
+    rec::Format format_;
 };
 
 // Shows on the screen why a measurement of the raw file was left out.

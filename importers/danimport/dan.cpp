@@ -33,8 +33,6 @@ struct Run {
     tab::Vec<double, 4> sky;
 };
 
-const imp::StarSkyRecord record("(I5,2I3,F9.5,4F10.1,4F5.1)");
-
 void header(rec::Files& io) {
     static const rec::Format title("('Night ',A6,' LaSilla 0.5-m uvby ',A8)");
     static const rec::Format parameters("(F3.0,I3,I5,' 412')");
@@ -61,7 +59,7 @@ void counts(rec::Files& io, tab::Vec<double, 4>& c) {
 int runningNumber(rec::Files& io, const Run& r) {
     int n = imp::lookup(r.table, r.o.name, largestNumber);
     if (n == 0) {
-        io.write(imp::nightFile, imp::missingStar, {r.o.name});
+        io.write(imp::nightFile, imp::missingStar(), {r.o.name});
         rec::stop(13);
     }
     return n;
@@ -86,6 +84,7 @@ bool rates(rec::Files& io, Run& r) {
 
 void convert(rec::Files& io, Run& r) {
     static const rec::Format unused("(1X)");
+    static const imp::StarSkyRecord record("(I5,2I3,F9.5,4F10.1,4F5.1)");
     int n = runningNumber(io, r);
     counts(io, r.o.starCounts);
     io.read(imp::rawFile, unused, {});

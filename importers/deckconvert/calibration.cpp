@@ -78,19 +78,15 @@ void fitSegment(State& st, rec::Files& io, int seg) {
     for (int i = 1; i <= n; ++i) s += std::pow(a * cal.x(i) - cal.y(i) + b, 2);
     double limit = 2 * std::sqrt(s / (n - 1));
     // Points 2 sigma or more off the line are marked while at least two
-    // points are kept; when fewer would be left the first line stands.
+    // points are kept; when fewer would be left (kept falls below 2) the
+    // first line stands, and so it does when no point is marked (kept is n).
     int kept = n;
-    bool marked = false, ended = true;
     for (int i = 1; i <= n; ++i) {
         if (std::abs(a * cal.x(i) - cal.y(i) + b) < limit) continue;
-        if (--kept < 2) {
-            ended = false;
-            break;
-        }
+        if (--kept < 2) break;
         cal.mark(i) = 1;
-        marked = true;
     }
-    if (ended && marked) fit(st, io, seg, a, b);
+    if (kept >= 2 && kept < n) fit(st, io, seg, a, b);
     cal.a(seg) = a;
     cal.b(seg) = b;
     cal.count = seg;

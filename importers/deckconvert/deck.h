@@ -63,4 +63,8 @@ struct State {
 // reads as they are meant: the reason on the screen, then stop code 13.
 [[noreturn]] void refuse(rec::Files& io, std::string_view why);
 
+// Whether v is written in a field Fw.d with all its d decimals, as a value
+// of a record that the program refuses when it does not fit.
+bool fitsWithAllDecimals(double v, int w, int d);
+
 }  // namespace deck

@@ -40,10 +40,6 @@ int runningNumber(State& st, rec::Files& io, int index) {
     return st.tran(index);
 }
 
-// A value of a record written with the given width and decimals as text,
-// refused when it does not fit.
-bool fits(double v, int w, int d) { return imp::fittingDecimals(v, w, d) == d; }
-
 // Record layout 1: all passbands with their sky readings.  With four
 // passbands the six values fill the four deflections and the first two of
 // the four narrower sky fields; the deck has no sky readings for the other
@@ -53,7 +49,8 @@ void layout1Record(State& st, rec::Files& io, int n, const imp::Clock& c, const 
     static const Format four("(I5,I3,I3,F9.5,4F10.3,4A5)");
     int deflections = st.kc == 4 ? 4 : 6;
     for (int i = 1; i <= deflections; ++i)
-        if (!fits(v(i), 10, 3)) refuse(io, "A reading of the deck observation record is too wide for its field");
+        if (!fitsWithAllDecimals(v(i), 10, 3))
+            refuse(io, "A reading of the deck observation record is too wide for its field");
     if (st.kc != 4) {
         io.write(nightFile, three, {n, c.h, c.m, c.s, rec::Item::range(v.at(1), 6)});
         return;
@@ -61,10 +58,9 @@ void layout1Record(State& st, rec::Files& io, int n, const imp::Clock& c, const 
     tab::Vec<rec::Text<5>, 4> sky;
     for (int p = 1; p <= 4; ++p) {
         double o = p <= 2 ? v(4 + p) : 0.0;
-        int d = imp::fittingDecimals(o, 5, 2);
-        if (d < 0) refuse(io, "A sky reading of the deck observation record is too wide for its field");
         std::string field;
-        rec::putFixed(field, 5, d, o, 0);
+        if (!imp::fittedField(o, 5, 2, field))
+            refuse(io, "A sky reading of the deck observation record is too wide for its field");
         sky(p).assign(field);
     }
     io.write(nightFile, four, {n, c.h, c.m, c.s, v(1), v(2), v(3), v(4), rec::Item::range(sky.at(1), 4)});

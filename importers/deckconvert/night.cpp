@@ -6,6 +6,7 @@
 
 #include "calendar.h"
 #include "calibration.h"
+#include "console.h"
 #include "measures.h"
 #include "observations.h"
 
@@ -108,6 +109,13 @@ void keyOptionRecord(State& st, rec::Files& io) {
               first ? 12 : 0, st.serial});
 }
 
+// Every translation entry unknown, but for entry 100 (sky).
+void unknownEntries(State& st) {
+    st.tran.fill(-1);
+    st.known.fill(0);
+    st.known(entries) = 1;
+}
+
 // The next table of the translation table's file replaces the entries; the
 // entries it does not set are unknown again, but for entry 100 (sky).
 void translationTable(State& st, rec::Files& io) {
@@ -117,9 +125,7 @@ void translationTable(State& st, rec::Files& io) {
     if (count > entries)
         refuse(io, "The translation table holds " + std::to_string(count) + " entries, more than " +
                        std::to_string(entries));
-    st.tran.fill(-1);
-    st.known.fill(0);
-    st.known(entries) = 1;
+    unknownEntries(st);
     if (count > 0) {
         io.read(tableFile, fKeys, {Item::range(st.tran.at(1), count)});
         for (int k = 1; k <= count; ++k) {
@@ -152,7 +158,7 @@ void objectList(rec::Files& io) {
 // is too wide for its field.
 void coefficients(rec::Files& io, const tab::Vec<double, 8>& c, const char* what) {
     for (int i = 1; i <= 8; ++i)
-        if (imp::fittingDecimals(c(i), 10, 4) != 4)
+        if (!fitsWithAllDecimals(c(i), 10, 4))
             refuse(io, std::string("A value of the ") + what + " is too wide for its field");
     io.write(controlFile, fCoef, {Item::range(c.at(1), 8)});
 }
@@ -275,14 +281,14 @@ void refuse(rec::Files& io, std::string_view why) {
     static const Format f("(5X,A)");
     io.write(screen, f, {why});
     // The night data file and the blocks stop midway: neither is left behind.
-    io.discardOutputs();
-    rec::stop(13);
+    imp::stopWithoutNight(io);
 }
+
+bool fitsWithAllDecimals(double v, int w, int d) { return imp::fittingDecimals(v, w, d) == d; }
 
 void program(rec::Files& io) {
     State st;
-    st.tran.fill(-1);
-    st.known(entries) = 1;
+    unknownEntries(st);
     while (night(st, io)) {
     }
     rec::stop(7);

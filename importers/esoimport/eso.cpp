@@ -51,12 +51,6 @@ const imp::RateRecord& record() {
     return r;
 }
 
-[[noreturn]] void fatal(rec::Files& io, const rec::Format& message, rec::Items items) {
-    io.write(imp::nightFile, message, items);
-    io.write(imp::screen, message, items);
-    rec::stop(13);
-}
-
 // A fatal error at the day fraction f of a measurement, f shown whatever
 // the raw file gave.
 [[noreturn]] void fatalAt(rec::Files& io, const imp::ErrorLine& message, double f) {
@@ -95,7 +89,7 @@ int passband(rec::Files& io, const Measurement& m) {
 
 int runningNumber(rec::Files& io, const Run& r) {
     int n = imp::lookup(r.table, r.m.name, largestNumber);
-    if (n == 0) fatal(io, imp::missingStar, {r.m.name});
+    if (n == 0) imp::fatal(io, imp::missingStar(), {r.m.name});
     return n;
 }
 
@@ -228,7 +222,7 @@ void night(rec::Files& io, Run& r) {
     imp::nightHeader(io, {&title, false, imp::commentRound, "Date of the beginning of the night (day, month, year)?",
                           &parameters, {}, {}},
                      answers);
-    if (r.mode != 0 && r.mode != 1) fatal(io, rec::fitsInteger(r.mode, 2) ? badMode : badModeWide, {r.mode});
+    if (r.mode != 0 && r.mode != 1) imp::fatal(io, rec::fitsInteger(r.mode, 2) ? badMode : badModeWide, {r.mode});
     if (r.mode == 0) {
         while (sequence(io, r)) writeSequence(io, r);
     } else {

@@ -37,8 +37,6 @@ struct Run {
     Line l;
 };
 
-const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.4)");
-
 // The integration time; an answer of 0 or below is refused and asked again.
 void integrationTime(rec::Files& io, double& t) {
     static const rec::Format refused("(' Error: the integration time must be above 0 seconds')");
@@ -94,10 +92,7 @@ bool next(rec::Files& io, Line& l) {
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star code',I2,' is missing in TUG.CON')");
     int n = r.table.number(r.l.code + 1);
-    if (n == 0 || n < smallestNumber || n > largestNumber) {
-        for (int u : {imp::nightFile, imp::screen}) io.write(u, missing, {r.l.code});
-        rec::stop(13);
-    }
+    if (n == 0 || n < smallestNumber || n > largestNumber) imp::fatal(io, missing, {r.l.code});
     return n;
 }
 
@@ -117,6 +112,7 @@ int passband(char letter) {
 
 void convert(rec::Files& io, Run& r) {
     static const rec::Format unknown("(' Error 1: Unknown filter code',A2,' at time',2I3,F4.1)");
+    static const imp::RateRecord record("(I1,I4,2I3,F9.4,F10.4)");
     const Line& l = r.l;
     int n = sky(l) ? -1 : runningNumber(io, r);
     int p = passband(l.filter.c[0]);

@@ -28,8 +28,6 @@ struct Run {
     Measurement m;
 };
 
-const imp::RateRecord record("(I1,1X,I3,2I3,F9.5,F10.5)");
-
 void openFiles(rec::Files& io) {
     rec::Text<12> table = imp::askName(io, "Input file of the conversion table of objects?");
     imp::openFiles(io, "Input file of Xing-Long data?", table.view());
@@ -100,6 +98,7 @@ void leftOut(rec::Files& io, const Measurement& m, const char* why) {
 }
 
 void convert(rec::Files& io, Run& r) {
+    static const imp::RateRecord record("(I1,1X,I3,2I3,F9.5,F10.5)");
     const Measurement& m = r.m;
     int n = runningNumber(io, r);
     int p = passband(io, m);

@@ -68,14 +68,12 @@ const std::string& source(const char* relative) {
     static std::map<std::string, std::string> files;
     auto [it, added] = files.try_emplace(relative);
     if (added) {
-        std::ifstream f(std::string(SOURCE_DIR "/") + relative, std::ios::binary);
-        if (!f) {
+        std::string path = std::string(SOURCE_DIR "/") + relative;
+        if (!std::ifstream(path, std::ios::binary)) {
             std::fprintf(stderr, "fuzz: cannot read %s\n", relative);
             std::abort();
         }
-        std::ostringstream s;
-        s << f.rdbuf();
-        it->second = s.str();
+        it->second = take(path.c_str());
     }
     return it->second;
 }
