@@ -1,9 +1,6 @@
 // The spine of the reduction program: start-up dialogue, control-file head,
 // block loop with the decoding of the key options, and the passes.
 #pragma once
-#include <string>
-
-#include "format.h"
 #include "records.h"
 #include "state.h"
 
@@ -19,13 +16,5 @@ void passes(rec::Files& io, int passLimit);
 // Reads and decodes the next key-option record; false at an end-of-pass
 // record; the end of the control-record file or a negative key option 1 ends the run.
 bool keyOptions(State& st, rec::Files& io);
-
-// An input record that the program cannot use: the message goes to the
-// listing and the run stops as at an unreadable record, naming file u, its
-// line and the reason why.
-[[noreturn]] void refuse(rec::Files& io, int u, const rec::Format& f, rec::Items items, const std::string& why);
-
-// The key-option record as read, under its heading (the night heading prints it).
-void keyOptionLine(State& st, rec::Files& io);
 
 }  // namespace korta

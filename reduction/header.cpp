@@ -5,7 +5,7 @@
 
 #include "astro.h"
 #include "calendar.h"
-#include "control.h"
+#include "messages.h"
 
 namespace korta {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "astro.h"
-#include "programs.h"
 
 namespace korta {
 

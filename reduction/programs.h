@@ -5,9 +5,6 @@
 
 namespace korta {
 
-// Object types of comparison objects: 2, 5 and 8.
-inline bool comparisonType(int type) { return type == 2 || type == 5 || type == 8; }
-
 // First observation from l on (in passband 1's list) of a comparison object
 // (type 2, 5 or 8): ind its place and k its running number; ind -1 when none.
 void indx(const State& st, int l, int& ind, int& k);

@@ -92,6 +92,9 @@ struct data {
     double gt(int k, int j) const { return g(4 * (k + 1) + j); }
 };
 
+// Object types nt of comparison objects: 2, 5 and 8.
+inline bool comparisonType(int type) { return type == 2 || type == 5 || type == 8; }
+
 // Constants derived from the colour coefficients.
 struct wecka {
     double w1 = 0, w2 = 0, w3 = 0, w4 = 0, w5 = 0, w6 = 0, w7 = 0, w8 = 0, w9 = 0, w10 = 0;
