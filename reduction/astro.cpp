@@ -19,7 +19,7 @@ double gjd(double day, int mon, int iy) {
 double eps(double rok) { return 0.409319743 - 2.2711e-6 * rok; }
 
 void radec(double& alfa, double& delta, double a, double d, double dat, double eq) {
-    if (std::abs(d) >= 90 * 0.01745329251) {
+    if (std::abs(d) >= 90 * radPerDegree) {
         alfa = a;
         delta = d;
         return;
@@ -67,9 +67,9 @@ double hk(const time& tm, double a, double d) {
 bool hmota(time& tm, double a, double d, double t) {
     double s = (t - 2433763.5) * 1.002737909 + 0.5949241;
     tm.hcas = s - std::trunc(s);
-    tm.hcas = (tm.hcas + tm.delka) * 6.2831853;
+    tm.hcas = (tm.hcas + tm.delka) * radPerDay;
     double y = tm.hcas - a;
-    tm.uhel = y - 6.283185 * std::trunc(y / 6.283185);
+    tm.uhel = y - hourAngleTurn * std::trunc(y / hourAngleTurn);
     double cosz = std::sin(d) * tm.ss + std::cos(d) * tm.cs * std::cos(tm.uhel);
     tm.air = noAir;
     if (!(cosz > 0)) return false;

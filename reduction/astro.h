@@ -10,6 +10,14 @@ namespace korta {
 // not-measured mark.
 inline constexpr double noAir = 99.999;
 
+// Angle factors as the routines of the program have them.  They are not
+// pi / 180, pi / 12 and 2 pi to full precision, and the positions, times and
+// air masses of the reduction follow from these values as written.
+inline constexpr double radPerDegree = 0.01745329251;
+inline constexpr double radPerHour = 0.26179939;   // an hour of right ascension
+inline constexpr double radPerDay = 6.2831853;     // a day of sidereal time
+inline constexpr double hourAngleTurn = 6.283185;  // the revolution that hour angles are reduced by
+
 // Julian Date of a calendar date (day may carry a fraction; Julian calendar
 // up to 1582 October 5.0 and Gregorian after it).
 double gjd(double day, int mon, int iy);

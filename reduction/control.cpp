@@ -75,7 +75,7 @@ void startValues(State& st) {
     // The gain factors of the gains that the listing shows before any gain
     // record: 10 magnitudes for gain 1 and 0 for the others.
     gainFactors(st.data, maxGain);
-    st.dtc.l123 = 0;
+    st.dtc.l123 = pass::normal;
     st.iter = 0;
     st.rm.fill(0.0);
 }
@@ -152,7 +152,7 @@ void errorOne(rec::Files& io, int requested) {
 
 // Colour-coefficient records: rows V, B, third and (with four passbands) fourth.
 void colourRecords(State& st, rec::Files& io) {
-    bool take = st.dtc.l123 == 0 || st.dtc.l123 == 2;
+    bool take = st.dtc.takesColours();
     Vec<double, 24> row{};
     Vec<double, 24>& h = take ? st.h : row;
     static const Format f10("(5X,'Error 10',3X,'Dead-time coefficient DTK',1PD11.3,' is negative')");
@@ -222,10 +222,9 @@ void deadTimeOrGains(State& st, rec::Files& io) {
 
 // Listing of the block's coefficients.
 void coefficientListing(State& st, rec::Files& io) {
-    int l123 = st.dtc.l123;
     if (st.klice.k11k <= 1) return;
-    if (l123 == 0) colourTable(st, io);
-    if (l123 == 0 || (l123 == -1 && st.klice.k9k > 99)) deadTimeOrGains(st, io);
+    if (st.dtc.normal()) colourTable(st, io);
+    if (st.dtc.lists(st.klice)) deadTimeOrGains(st, io);
 }
 
 // After a rewind: the flags record and the names that follow it.
@@ -241,13 +240,13 @@ void endOfPass(State& st, rec::Files& io, int& passes, int passLimit) {
     static const Format rmsLine("(4X,4Hrms:,4F10.4/)");
     static const Format limit(
         "(5X,'Error  8',3X,'The colour coefficients have not converged in',I4,' passes')");
-    if (st.dtc.l123 < 0) endRun(st, io);
+    if (st.dtc.finalPass()) endRun(st, io);
     endOfPassFit(st, io);
     io.rewind(unit::ctl);
     io.rewind(unit::night);
     io.write(unit::console, rmsLine, {Item::range(st.rms.at(1), 4)});
     if (st.klice.k11k > 0) io.write(unit::list, rmsLine, {Item::range(st.rms.at(1), 4)});
-    if (++passes >= passLimit && st.dtc.l123 != -1) {
+    if (++passes >= passLimit && !st.dtc.finalPass()) {
         io.write(unit::list, limit, {passes});
         io.write(unit::console, limit, {passes});
         rec::stop(13);
@@ -280,8 +279,8 @@ bool keyOptions(State& st, rec::Files& io) {
     if (st.kl1 == 0) st.mdig = 2;
     if (k.k4k != 0) st.data.nkal = std::abs(k.k4k);
     if (k.k1k == 5) return false;
-    if (k.k7k == -1 && st.dtc.l123 == 0) st.dtc.l123 = 2;
-    else if (k.k7k < -1 && st.dtc.l123 == 2) st.dtc.l123 = 0;
+    if (k.k7k == -1 && st.dtc.l123 == pass::normal) st.dtc.l123 = pass::requested;
+    else if (k.k7k < -1 && st.dtc.l123 == pass::requested) st.dtc.l123 = pass::normal;
     return true;
 }
 
@@ -310,9 +309,8 @@ void block(State& st, rec::Files& io) {
     coefficientListing(st, io);
     if (k.k10k != 0) redefine(st, io);
     databc(st, io);
-    int l123 = st.dtc.l123;
     // A night whose passbands cannot be paired is not reduced (the reader says so).
-    bool skip = (l123 > 0 && k.k9k <= 99) || (l123 < 0 && k.k9k <= 99 && st.nfil == 0) || st.unpaired;
+    bool skip = st.dtc.skips(k) || (st.dtc.finalPass() && !k.inFit() && st.nfil == 0) || st.unpaired;
     if (!skip) reduceNight(st, io);
 }
 

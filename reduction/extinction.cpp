@@ -338,8 +338,7 @@ bool nightExtinction(State& st, rec::Files& io) {
         for (int c = 1; c <= dt.nc; ++c) st.g1b(c) = dt.g1(c);
     }
     zeroPoints(st, io);
-    int l123 = st.dtc.l123;
-    if ((l123 == 0 || (l123 < 0 && st.klice.k9k > 99)) && st.klice.k11k != 0) listing(st, io);
+    if (st.dtc.lists(st.klice) && st.klice.k11k != 0) listing(st, io);
     if (dt.nm(1) <= 0) return false;
     if (st.nex == 0) return true;
     if (st.nfil3 != 0 && st.kl6 != 1) extinctionRecord(st, io);

@@ -86,14 +86,14 @@ void observatoryRecord(State& st, rec::Files& io) {
     std::size_t lead = hv.find_first_not_of(' ');
     double sign = lead != std::string_view::npos && hv[lead] == '-' ? -1 : 1;
     st.time.delka = sign * (std::abs(h) + std::abs(m) / 60 + std::abs(s) / 3600) / 24;
-    st.sirka = (d + dm / 60 + ds / 3600) * 0.01745329251;
+    st.sirka = (d + dm / 60 + ds / 3600) * radPerDegree;
     // A place on the Earth: at most a revolution of longitude and 90 degrees
     // of latitude, and a zone correction within a day.
     static const Format f5(
         "(5X,'Error  5',3X,'Observatory longitude',1PD11.3,' h or latitude',1PD11.3,"
         "' degrees is not on the Earth')");
     static const Format f6("(5X,'Error  6',3X,'Zone correction PAS',1PD11.3,' h of the observatory is more than a day')");
-    double hours = st.time.delka * 24, degrees = st.sirka / 0.01745329251;
+    double hours = st.time.delka * 24, degrees = st.sirka / radPerDegree;
     if (!(std::abs(hours) <= 24) || !(std::abs(degrees) <= 90))
         refuse(io, unit::night, f5, {hours, degrees}, "observatory not on the Earth");
     if (!(std::abs(st.pcs) <= 24))
@@ -130,7 +130,7 @@ void observatoryLines(State& st, rec::Files& io) {
         "(5X,'Corrections to the U.T.:',3X,'U.T.(hours) =',                ' Local time + PAS + CTIME/60;'/15X,'PAS =',F9.4,                  ' hours   CTIME =',F10.3,' minutes'/80(1H=))");
     double delka = st.time.delka;
     double hours = std::abs(delka) * 24, wholeHours = std::trunc(hours);
-    double degrees = std::abs(st.sirka) / 0.01745329251, wholeDegrees = std::trunc(degrees);
+    double degrees = std::abs(st.sirka) / radPerDegree, wholeDegrees = std::trunc(degrees);
     io.write(unit::list, fObs,
              {st.dd, tab::whole<int>(wholeHours, "longitude"), (hours - wholeHours) * 60, delka < 0 ? "west" : "east",
               tab::whole<int>(wholeDegrees, "latitude"), (degrees - wholeDegrees) * 60, st.sirka < 0 ? "  south " : "  north "});
@@ -177,8 +177,7 @@ void header2(State& st, rec::Files& io) {
     if (st.kl1 == 0) observatory(st, io);
     if (st.me < 1 || st.me > 12) refuse(io, unit::ctl, f14, {}, "a block keeps a night header, but none has been read");
     st.time.geo = gjd(st.den, st.me, st.lp);
-    int l123 = st.dtc.l123;
-    if (l123 == 0 || (l123 < 0 && st.klice.k9k > 99)) nightHeading(st, io);
+    if (st.dtc.lists(st.klice)) nightHeading(st, io);
     st.data.pas = st.ctime / 60 + st.pcs;
     st.time.ss = std::sin(st.sirka);
     st.time.cs = std::cos(st.sirka);

@@ -60,9 +60,9 @@ void store(State& st, const Entry& e, bool southern) {
     for (int k = 1; k <= 3; ++k) st.hvz(l, k) = e.name[k - 1];
     dt.hd(l) = e.hd;
     st.eq(l) = e.equinox - 1900;
-    st.aeq(l) = (e.rh + e.rm / 60 + e.rs / 3600) * 0.26179939;
+    st.aeq(l) = (e.rh + e.rm / 60 + e.rs / 3600) * radPerHour;
     double sign = southern ? -1 : 1;
-    st.deq(l) = sign * (std::abs(e.dd) + std::abs(e.dm) / 60 + std::abs(e.ds) / 3600) * 0.01745329251;
+    st.deq(l) = sign * (std::abs(e.dd) + std::abs(e.dm) / 60 + std::abs(e.ds) / 3600) * radPerDegree;
     dt.c(1, l) = e.p;
     dt.c(2, l) = e.p + e.q;
     dt.c(3, l) = st.msys == 1 && dt.nc == 3 ? e.p - e.r : dt.c(2, l) + e.r;
@@ -135,7 +135,7 @@ void readTable(State& st, rec::Files& io, bool positive) {
     }
     st.ktab = 1;
     if (k8 == 1) st.data.ns = 0;
-    bool echo = st.dtc.l123 == 0 && positive && st.klice.k11k > 2;
+    bool echo = st.dtc.normal() && positive && st.klice.k11k > 2;
     if (echo) echoHeading(st, io);
     Refused refused;
     if (k8 != 10) recordLoop(st, io, k8 == 1 || k8 == 11 ? unit::table : unit::ctl, k8 >= 11, echo, refused);
@@ -163,7 +163,7 @@ void redefine(State& st, rec::Files& io) {
     static const Format f16(
         "(5X,'Error 16',3X,'Type of object',I6,' cannot be re-defined: running numbers go',"
         "' from 1 to',I5)");
-    bool list = st.dtc.l123 == 0 && st.klice.k11k > 1;
+    bool list = st.dtc.normal() && st.klice.k11k > 1;
     if (list) io.write(unit::list, heading, {});
     int l = 0, type = 0;
     while (true) {

@@ -266,7 +266,7 @@ void Reader::accept(double t) {
 }
 
 void Reader::record(Record& r) {
-    if (st_.dtc.l123 > 0 && st_.klice.k9k <= 99) return;
+    if (st_.dtc.skips(st_.klice)) return;
     int code = check(r);
     if (code != passed) return reject(code, r);
     double t = timeOf(r);

@@ -233,16 +233,16 @@ void rmsLine(const State& st, rec::Files& io) {
 
 // The continuation rule: program objects follow when an archive file is
 // open, or at listing level 3 outside the silent passes.
-bool continues(const State& st) { return st.nfil != 0 || (st.klice.k11k >= 3 && st.dtc.l123 >= 0); }
+bool continues(const State& st) { return st.nfil != 0 || (st.klice.k11k >= 3 && !st.dtc.finalPass()); }
 
 }  // namespace
 
 bool standardStars(State& st, rec::Files& io) {
     data& dt = st.data;
     if (st.nex == 0) return continues(st);
-    int l123 = st.dtc.l123, nc = dt.nc;
-    bool fitted = st.klice.k9k > 99, silent = l123 > 0;
-    bool listed = l123 == 0 || (l123 < 0 && fitted);
+    int nc = dt.nc;
+    bool fitted = st.klice.inFit(), silent = st.dtc.silent();
+    bool listed = st.dtc.lists(st.klice);
     bool plots = st.key11 > 0 && st.nex > 1;
     Vec<double, 4> dem{};
     if (plots) graf(st, io, 0, nc, st.msys, 0, dem);
@@ -276,10 +276,10 @@ bool standardStars(State& st, rec::Files& io) {
         q -= jzn;
         for (int c = 1; c <= 4; ++c) dem(c) = st.dm(c + 2);
         if (plots) graf(st, io, 1, nc, st.msys, q, dem);
-        if (l123 >= 0 || fitted) tableLine(st, io, l, hours, (t - hours) * 60, q, nc == 1 ? X(1) : X(2));
+        if (listed) tableLine(st, io, l, hours, (t - hours) * 60, q, nc == 1 ? X(1) : X(2));
     }
     if (silent) return false;
-    if (st.nex > 1 && (l123 == 0 || fitted)) {
+    if (st.nex > 1 && listed) {
         for (int k = 1; k <= 6; ++k) st.rme(k) = std::sqrt(st.rme(k) / (st.nex - 1));
         rmsLine(st, io);
     }
@@ -360,7 +360,7 @@ void clearFit(State& st) {
 }  // namespace
 
 void endOfPassFit(State& st, rec::Files& io) {
-    if (st.dtc.l123 < 0) return;
+    if (st.dtc.finalPass()) return;
     if (st.nuc == 0) {
         // Nothing entered the fit: the empty normal equations of the V row,
         // of the size its last fitted equation had (none in a run whose
@@ -374,9 +374,9 @@ void endOfPassFit(State& st, rec::Files& io) {
     finishRms(st);
     summary(st, io);
     if (converged(st)) {
-        st.dtc.l123 = -1;
+        st.dtc.l123 = pass::final;
     } else {
-        st.dtc.l123 = 1;
+        st.dtc.l123 = pass::iteration;
         st.rm = st.rms;
         st.hh = st.h;
     }

@@ -37,13 +37,38 @@ struct klice {
     int k11k = 3;  // listing level
     int k12k = 0;  // second-order coefficients fixed in the fit
     int k22k = 0;  // colour-term digits of V, B and U all nonzero
+
+    // The night's standard stars enter the colour-coefficient fit (key
+    // option 9 above 99), and the night is reduced in every pass; asked
+    // before the night's output replaces k9k by the night code.
+    bool inFit() const { return k9k > 99; }
 };
+
+// Values of the pass state l123.
+namespace pass {
+inline constexpr int normal = 0;     // every night reduced, listed and archived
+inline constexpr int iteration = 1;  // silent pass of the colour-coefficient iteration
+inline constexpr int requested = 2;  // silent pass asked for by key option 7
+inline constexpr int final = -1;     // the nights reduced and written with the converged coefficients
+}  // namespace pass
 
 // Dead-time settings and pass state.
 struct dtc {
     double dtc = 0;  // dead-time coefficient used by dead; 0 is deflection mode
     double hnl = 0;  // non-linearity coefficient of deflection mode
-    int l123 = 0;    // 0 normal, 1 silent (iteration), 2 silent (key option 7), -1 final
+    int l123 = 0;    // pass state, one of the values of pass
+
+    bool normal() const { return l123 == pass::normal; }
+    bool silent() const { return l123 > 0; }
+    bool finalPass() const { return l123 < 0; }
+    // The colour-coefficient records of a block replace the coefficients
+    // (in the other passes only the dead-time coefficient is taken).
+    bool takesColours() const { return l123 == pass::normal || l123 == pass::requested; }
+    // This night is listed in this pass: every night of a normal pass, the
+    // nights of the fit in the final pass.
+    bool lists(const klice& k) const { return normal() || (finalPass() && k.inFit()); }
+    // This night is skipped in a silent pass: its records are read and dropped.
+    bool skips(const klice& k) const { return silent() && !k.inFit(); }
 };
 
 // Night geometry.
