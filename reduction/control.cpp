@@ -286,7 +286,10 @@ bool keyOptions(State& st, rec::Files& io) {
 
 namespace {
 
-// Steps 12 to 25 of a block.
+// The rest of a block after its key-option record: the night header, the
+// table of objects, the coefficient, gain and type-redefinition records and
+// the night's observation records are read, and the night is reduced unless
+// this pass skips it.
 void block(State& st, rec::Files& io) {
     klice& k = st.klice;
     if (st.kl1 == 0) header1(st, io);

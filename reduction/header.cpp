@@ -166,7 +166,8 @@ void header1(State& st, rec::Files& io) {
     if (dt.nc == 0) dt.nc = 3;
     if (st.klice.k1k == 3) dt.nc = 1;
     st.dtc.hnl = st.vn > 0 ? 1 / (37.5 * st.vn) : 0;
-    // The block has just set mdig to 2; nothing reads it before the second half.
+    // A positive digits field replaces the 2 that the block has just set;
+    // nothing reads mdig before the counting mode is set, after header2.
     if (digits > 0) st.mdig = digits;
 }
 

@@ -206,7 +206,7 @@ struct State {
     int no = 0;
     int mdig = 0;
     int ib = 0;
-    int kl5 = 0, kl6 = 0, kp6 = 0, kl16 = 0, kl9 = 0;
+    int kl5 = 0, kl6 = 0, kl9 = 0;
     Vec<Word8, 10> tex{};
     double den = 0;
     int me = 0, lp = 0;
