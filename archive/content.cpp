@@ -4,6 +4,7 @@
 
 #include "copy.h"
 #include "lookup.h"
+#include "refusal.h"
 #include "tasks.h"
 
 namespace nirvo {
@@ -104,6 +105,22 @@ void takeMeans(const State& s, Object& o) {
     }
 }
 
+// The first field of the record that the new table cannot hold (a value of
+// 9999.999, read from seven digits without a decimal point, say); empty
+// when every field can.
+std::string objectMisfit(const Object& o, bool three) {
+    return misfit({{"running number", double(o.no), three ? 3 : 4},
+                   {"object type", double(o.type), 2},
+                   {"V", o.val[0], 7, 3},
+                   {"first colour index", o.val[1], 7, 3},
+                   {"second colour index", o.val[2], 7, 3},
+                   {"third colour index", o.val[3], 7, 3},
+                   {"HD number", double(o.hd), 10}});
+}
+
+// Copies the table in use to the new table on file number u, each record
+// with the means its object takes; a record that the new table could not
+// hold refuses the run, naming its line in the table in use.
 void newTable(State& s, rec::Files& io, int u) {
     int in = s.tabst.intab;
     bool three = s.cc.notab == 0;
@@ -116,6 +133,8 @@ void newTable(State& s, rec::Files& io, int u) {
                           : io.readOrEnd(in, object4, {o.no, o.type, o.middle, val, o.hd, name});
         if (!more) break;
         takeMeans(s, o);
+        if (std::string m = objectMisfit(o, three); !m.empty())
+            refuseMisfit(io, "Table-of-objects record", io.line(in), io.name(in), o.hd, m);
         if (!three)
             io.write(u, object4, {o.no, o.type, o.middle, val, o.hd, name});
         else if (o.column80 == rec::Text<1>())

@@ -4,6 +4,7 @@
 
 #include "content.h"
 #include "lookup.h"
+#include "refusal.h"
 #include "sorted.h"
 #include "structure.h"
 #include "tasks.h"
@@ -47,7 +48,25 @@ void skipIndex(const State& s, rec::Files& io) {
     for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summaryRecord, {});
 }
 
+// The first field of the record that the archive data record cannot hold
+// (a passband value of 9999.999, read from seven digits without a decimal
+// point, say); empty when every field can.
+std::string recordMisfit(const Record& r, int ncol) {
+    std::string m = misfit({{"HD number", double(r.hd), 7},
+                            {"reduced HJD", r.hjd, 11, 4},
+                            {"observer triple", double(r.obs), 10},
+                            {"night code", double(r.code), 8}});
+    for (int i = 0; i < ncol && m.empty(); ++i) m = misfit({{"passband value", r.v[i], 7, 3}});
+    if (!m.empty()) return m;
+    return misfit(
+        {{"air mass", r.x, 6, 3}, {"air-mass difference", r.dx, 7, 3}, {"comparison HD number", double(r.comp), 7}});
+}
+
+// Copies the record just read from the archive; one that the copy could not
+// hold as it was read refuses the run, naming the record's line.
 void writeRecord(const State& s, rec::Files& io, Record& r) {
+    if (std::string m = recordMisfit(r, s.ct.ncol); !m.empty())
+        refuseMisfit(io, "Data record", io.line(s.cc.in), s.ct.inp.view(), r.hd, m);
     io.write(s.cc.out, dataRecord(s.ct.ncol),
              {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
@@ -98,7 +117,10 @@ int copyUnsorted(State& s, rec::Files& io) {
     return n;
 }
 
-// The summary record and star index records after the copied records.
+// The summary record and star index records after the copied records.  The
+// summary's fields hold what the copied records bound (the archive's kind,
+// at most 2000 stars, a count, the HJDs of records that fit their field);
+// a star index record whose field cannot hold its value refuses the run.
 void copyIndex(State& s, rec::Files& io) {
     const Pass& p = s.pass;
     c1& x = s.c1;
@@ -106,6 +128,12 @@ void copyIndex(State& s, rec::Files& io) {
     io.write(s.cc.out, summaryRecord, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
     int first = 1;
     for (int k = 1; k <= p.nhv2; ++k) {
+        std::string m = misfit({{"HD number", double(p.hd2(k)), 7},
+                                {"first HJD", p.d3(k), 12, 4},
+                                {"last HJD", p.d4(k), 12, 4},
+                                {"first record number", double(first), 8},
+                                {"number of records", double(p.nm3(k)), 8}});
+        if (!m.empty()) refuseMisfit(io, "Star index record", k, s.ct.outp.view(), p.hd2(k), m);
         Name12 name;
         Values v;
         tab(s, io, s.cc.notab, p.hd2(k), name, v);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lookup.h"
+#include "refusal.h"
 #include "structure.h"
 #include "tasks.h"
 
@@ -54,11 +55,11 @@ void startUp(State& s, rec::Files& io, Run& run) {
     if (s.syst.msys == 0) s.syst.msys = 3;
     if (s.ct.ncol != 3 && s.ct.ncol != 4) {
         io.write(unit::screen, badColours, {s.ct.ncol});
-        rec::stop();
+        refuse(io);
     }
     if (s.syst.msys != 1 && s.syst.msys != 3) {
         io.write(unit::screen, badSystem, {s.syst.msys});
-        rec::stop();
+        refuse(io);
     }
     io.writeFree(unit::screen, {"Number of colours processed :", s.ct.ncol});
     if (table == Name12()) table = Name12(s.ct.ncol == 3 ? "ubv.tab" : "uvby.TAB");
