@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "content.h"
+#include "copy.h"
+#include "listing.h"
 #include "lookup.h"
 #include "refusal.h"
 #include "structure.h"
-#include "tasks.h"
 
 namespace nirvo {
 
