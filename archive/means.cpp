@@ -71,7 +71,7 @@ bool beyond(double hjd, double end) { return hjd > end + hjdStep / 2; }
 // passed over.
 double windowEnd(const State& s, double hjd) {
     const double p = s.p;
-    if (s.cc.klic == 6) return hjd + (p >= 1 ? p - 0.3f : p);
+    if (s.cc.floatingMeans()) return hjd + (p >= 1 ? p - 0.3f : p);
     const double od = s.cc.od;
     auto end = [od, p](double k) { return od + k * p; };
     double k = std::max(1.0, std::ceil((hjd - hjdStep / 2 - od) / p));
@@ -153,7 +153,7 @@ void attributes(Window& w, const Measure& m) {
 }  // namespace
 
 bool windowsMove(State& s, rec::Files& io) {
-    if (s.cc.klic != 5) return true;
+    if (!s.cc.fixedMeans()) return true;
     const double far = std::max(std::abs(s.cc.od), std::abs(s.cc.do_));
     if (s.p > 0 && far + s.p > far) return true;
     both(io, s.cc.out, unit::screen, tooShort, {s.p});
