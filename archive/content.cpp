@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "copy.h"
 #include "lookup.h"
-#include "tasks.h"
+#include "pass.h"
+#include "refusal.h"
+#include "weights.h"
 
 namespace nirvo {
 
@@ -47,6 +48,99 @@ constexpr double noMean = 100000.0;
 
 // Whether a mean or colour index of a row was formed from counted values.
 bool isMean(float x) { return std::fabs(x) < singleLimit; }
+
+// Adds an accepted record's values to the sums of its star.  In a
+// differential archive the comparison star's catalogue magnitudes are added
+// to the differences; they are looked up again only when the comparison star
+// changes.  A difference without comparison star (HD 0) is no magnitude: the
+// record stays counted but adds no values.
+void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held) {
+    static const rec::Format lost("(5X,'Error - comparison star HD',I7,' not found in input table of objects !!'//)");
+    Pass& p = s.pass;
+    int ncol = s.ct.ncol;
+    double v[4];
+    for (int i = 0; i < ncol; ++i) v[i] = r.v[i];
+    if (s.c1.id != arch::allSky) {
+        if (r.comp == 0) return;
+        if (r.comp != khd) {
+            Name12 name;
+            Values found;
+            if (tab(s, io, s.cc.notab, r.comp, name, found) != 0) {
+                io.write(unit::screen, lost, {r.comp});
+                return;
+            }
+            khd = r.comp;
+            held = found;
+        }
+        for (int i = 0; i < ncol; ++i) v[i] += held(i + 1);
+    }
+    float w = weight(s.cc.iq);
+    for (int i = 1; i <= ncol; ++i) {
+        double x = v[i - 1];
+        if (std::fabs(x) >= singleLimit) continue;
+        p.wp(i) += w;
+        p.vp(i) += w * x;
+        p.sq(i) += w * x * x;
+        ++p.np(i);
+    }
+}
+
+// Forms the result row of star k of the pass from the star's sums.
+void resultRow(State& s, int k) {
+    Pass& p = s.pass;
+    int ncol = s.ct.ncol;
+    double m[5] = {0, 0, 0, 0, 0};
+    for (int i = 1; i <= 4; ++i) {
+        float rms = 0;
+        float w = i <= ncol ? p.wp(i) : 0;
+        if (i <= ncol) m[i] = w != 0 ? p.vp(i) / w : noMean;
+        // The rms error of one measurement counts the records that measured the channel.
+        int n = i <= ncol ? p.np(i) : 0;
+        if (n > 1) {
+            float q = static_cast<float>((p.sq(i) - w * m[i] * m[i]) / (n - 1));
+            rms = q > 0 ? std::sqrt(q) : 0;
+        }
+        p.row(i, k) = static_cast<float>(m[i]);
+        p.row(i + 7, k) = rms;
+        p.row(i + 11, k) = w;
+    }
+    double c3 = m[3] > singleLimit ? 500000.0 : m[3];
+    double c4 = ncol == 4 && m[4] > singleLimit ? 10000.0 : m[4];
+    bool variant1 = s.syst.msys == 1;
+    auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
+    // A colour index formed with a channel without counted values is no index.
+    auto index = [&](double x, int i, int j) { return measured(i) && measured(j) ? x : noMean; };
+    double c[8] = {};
+    c[5] = index(m[2] - m[1], 1, 2);
+    c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
+    c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
+    for (int i = 1; i <= 4; ++i)
+        if (std::fabs(m[i]) > singleLimit) p.row(i, k) = singleLimit;
+    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
+}
+
+// The content task's use of the accepted records of the sorted part: their
+// values enter the sums of their star, from which the star's result row is
+// formed.
+struct Sums : Taker {
+    State& s;
+    rec::Files& io;
+    // The comparison star held: none at the start of a star.
+    int khd = 0;
+    Values held{};
+    Sums(State& state, rec::Files& files) : s(state), io(files) {}
+    void startStar() override {
+        Pass& p = s.pass;
+        p.wp.fill(0);
+        p.vp.fill(0);
+        p.sq.fill(0);
+        p.np.fill(0);
+        khd = 0;
+        held = Values{};
+    }
+    void take(const Record& r) override { addValues(s, io, r, khd, held); }
+    void endStar(int k) override { resultRow(s, k); }
+};
 
 void header(const State& s, rec::Files& io) {
     const Pass& p = s.pass;
@@ -104,6 +198,22 @@ void takeMeans(const State& s, Object& o) {
     }
 }
 
+// The first field of the record that the new table cannot hold (a value of
+// 9999.999, read from seven digits without a decimal point, say); empty
+// when every field can.
+std::string objectMisfit(const Object& o, bool three) {
+    return misfit({{"running number", double(o.no), three ? 3 : 4},
+                   {"object type", double(o.type), 2},
+                   {"V", o.val[0], 7, 3},
+                   {"first colour index", o.val[1], 7, 3},
+                   {"second colour index", o.val[2], 7, 3},
+                   {"third colour index", o.val[3], 7, 3},
+                   {"HD number", double(o.hd), 10}});
+}
+
+// Copies the table in use to the new table on file number u, each record
+// with the means its object takes; a record that the new table could not
+// hold refuses the run, naming its line in the table in use.
 void newTable(State& s, rec::Files& io, int u) {
     int in = s.tabst.intab;
     bool three = s.cc.notab == 0;
@@ -116,6 +226,8 @@ void newTable(State& s, rec::Files& io, int u) {
                           : io.readOrEnd(in, object4, {o.no, o.type, o.middle, val, o.hd, name});
         if (!more) break;
         takeMeans(s, o);
+        if (std::string m = objectMisfit(o, three); !m.empty())
+            refuseMisfit(io, "Table-of-objects record", io.line(in), io.name(in), o.hd, m);
         if (!three)
             io.write(u, object4, {o.no, o.type, o.middle, val, o.hd, name});
         else if (o.column80 == rec::Text<1>())
@@ -141,46 +253,14 @@ void writeNewTable(State& s, rec::Files& io) {
 // Counts the accepted records of the unsorted part; the archive stands at
 // its summary record.
 void countUnsorted(State& s, rec::Files& io) {
-    int n = unsortedPass(s, io, Mode::content);
+    Taker counting;
+    int n = unsortedPass(s, io, counting);
     if (n == 0) return;
     io.write(s.cc.out, unsorted, {n});
     io.write(unit::screen, unsorted, {n});
 }
 
 }  // namespace
-
-void resultRow(State& s, int k) {
-    Pass& p = s.pass;
-    int ncol = s.ct.ncol;
-    double m[5] = {0, 0, 0, 0, 0};
-    for (int i = 1; i <= 4; ++i) {
-        float rms = 0;
-        float w = i <= ncol ? p.wp(i) : 0;
-        if (i <= ncol) m[i] = w != 0 ? p.vp(i) / w : noMean;
-        // The rms error of one measurement counts the records that measured the channel.
-        int n = i <= ncol ? p.np(i) : 0;
-        if (n > 1) {
-            float q = static_cast<float>((p.sq(i) - w * m[i] * m[i]) / (n - 1));
-            rms = q > 0 ? std::sqrt(q) : 0;
-        }
-        p.row(i, k) = static_cast<float>(m[i]);
-        p.row(i + 7, k) = rms;
-        p.row(i + 11, k) = w;
-    }
-    double c3 = m[3] > singleLimit ? 500000.0 : m[3];
-    double c4 = ncol == 4 && m[4] > singleLimit ? 10000.0 : m[4];
-    bool variant1 = s.syst.msys == 1;
-    auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
-    // A colour index formed with a channel without counted values is no index.
-    auto index = [&](double x, int i, int j) { return measured(i) && measured(j) ? x : noMean; };
-    double c[8] = {};
-    c[5] = index(m[2] - m[1], 1, 2);
-    c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
-    c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
-    for (int i = 1; i <= 4; ++i)
-        if (std::fabs(m[i]) > singleLimit) p.row(i, k) = singleLimit;
-    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
-}
 
 void cont(State& s, rec::Files& io) {
     cc& c = s.cc;
@@ -192,7 +272,8 @@ void cont(State& s, rec::Files& io) {
         io.write(unit::screen, onlyUnsorted, {c.konec});
         return;
     }
-    starPass(s, io, Mode::content);
+    Sums sums(s, io);
+    starPass(s, io, sums);
     if (s.pass.nhv2 == 0) {
         noDataLines(s, io, c.out);
     } else {

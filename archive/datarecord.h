@@ -14,6 +14,9 @@ namespace nirvo {
 inline constexpr double limit = 99.999;
 inline constexpr float singleLimit = static_cast<float>(limit);
 
+// The grid of the reduced HJDs of the archive: the step of their F11.4 field.
+inline constexpr double hjdStep = 0.0001;
+
 // The archive data record of ncol (3 or 4) passbands.
 using arch::dataRecord;
 

@@ -4,9 +4,9 @@
 
 #include "lookup.h"
 #include "means.h"
+#include "measure.h"
 #include "sorted.h"
 #include "structure.h"
-#include "tasks.h"
 #include "weights.h"
 
 namespace nirvo {
@@ -125,9 +125,9 @@ void starHead(State& s, rec::Files& io) {
     io.write(screen, producing, {});
     Word4 kind(s.c1.id == arch::allSky ? "abs." : "dif.");
     both(io, screen, out, starHeading, {jmeno(s), s.jhd, kind, s.ct.inp});
-    if (s.cc.klic == 4) both(io, screen, out, individual, {});
-    if (s.cc.klic == 5) both(io, screen, out, fixedBy, {s.p});
-    if (s.cc.klic == 6) both(io, screen, out, floatingBy, {s.p});
+    if (s.cc.individual()) both(io, screen, out, individual, {});
+    if (s.cc.fixedMeans()) both(io, screen, out, fixedBy, {s.p});
+    if (s.cc.floatingMeans()) both(io, screen, out, floatingBy, {s.p});
     if (s.cc.od > 1 || s.cc.do_ < 99999) both(io, screen, out, forJd, {s.cc.od, s.cc.do_});
     selection(s, io, screen);
     selection(s, io, out);
@@ -251,7 +251,7 @@ void records(State& s, rec::Files& io, int j) {
             m.comp = 0;
         }
         markNotMeasured(s, m, read);
-        if (s.cc.klic == 4)
+        if (s.cc.individual())
             individualLine(s, io, m);
         else
             meansAdd(s, io, m);
@@ -282,7 +282,7 @@ void comparisonTable(State& s, rec::Files& io) {
 
 void endOfStar(State& s, rec::Files& io) {
     const int out = s.cc.out;
-    const bool means = s.cc.klic != 4;
+    const bool means = s.cc.means();
     if (means) meansEnd(s, io);
     if (s.listing.lines == 0)
         both(io, out, screen, noData, {});
@@ -315,7 +315,7 @@ void star(State& s, rec::Files& io, int j) {
     l.prevMissing = false;
     l.missing = 0;
     l.lines = 0;
-    if (s.cc.klic == 4)
+    if (s.cc.individual())
         individualHead(s, io);
     else
         meansStart(s, io);
@@ -324,23 +324,6 @@ void star(State& s, rec::Files& io, int j) {
 }
 
 }  // namespace
-
-bool differential(const State& s) { return s.c1.id != arch::allSky; }
-
-double phase(const State& s, double hjd) { return s.per != 0 ? (hjd - s.t0) / s.per : 0; }
-
-void colourIndices(const State& s, Vec<double, 7>& v) {
-    const int ncol = s.ct.ncol;
-    const int msys = s.syst.msys;
-    v(5) = v(2) - v(1);
-    v(6) = ncol == 3 && msys == 1 ? v(1) - v(3) : v(3) - v(2);
-    if (ncol == 4) v(7) = v(msys) - v(4);
-}
-
-void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Items items) {
-    io.write(first, f, items);
-    io.write(second, f, items);
-}
 
 // A star missing from the table, or one with no records in the JD limits,
 // is reported and the listing of all stars goes on with the next one.

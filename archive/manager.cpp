@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "content.h"
+#include "copy.h"
+#include "listing.h"
 #include "lookup.h"
+#include "refusal.h"
 #include "structure.h"
-#include "tasks.h"
 
 namespace nirvo {
 
@@ -54,11 +57,11 @@ void startUp(State& s, rec::Files& io, Run& run) {
     if (s.syst.msys == 0) s.syst.msys = 3;
     if (s.ct.ncol != 3 && s.ct.ncol != 4) {
         io.write(unit::screen, badColours, {s.ct.ncol});
-        rec::stop();
+        refuse(io);
     }
     if (s.syst.msys != 1 && s.syst.msys != 3) {
         io.write(unit::screen, badSystem, {s.syst.msys});
-        rec::stop();
+        refuse(io);
     }
     io.writeFree(unit::screen, {"Number of colours processed :", s.ct.ncol});
     if (table == Name12()) table = Name12(s.ct.ncol == 3 ? "ubv.tab" : "uvby.TAB");
@@ -125,12 +128,12 @@ bool task(State& s, rec::Files& io, Run& run) {
         return false;
     bool chan = false;
     switch (c.klic) {
-        case 0: rec::stop(777);
-        case 1: io.write(unit::screen, sorting, {c.klic}); rec::stop(1);
-        case 7: io.write(unit::screen, toAscii, {c.klic}); rec::stop(7);
-        case 8: io.write(unit::screen, toBin, {c.klic}); rec::stop(8);
-        case 2: selection(s, io); break;
-        case 3:
+        case regime::end: rec::stop(777);
+        case regime::sorting: io.write(unit::screen, sorting, {c.klic}); rec::stop(1);
+        case regime::toAscii: io.write(unit::screen, toAscii, {c.klic}); rec::stop(7);
+        case regime::toBin: io.write(unit::screen, toBin, {c.klic}); rec::stop(8);
+        case regime::copy: selection(s, io); break;
+        case regime::content:
             s.izt.fill(0);
             chan = startsWith(c, "CHAN");
             if (chan) {
@@ -140,9 +143,9 @@ bool task(State& s, rec::Files& io, Run& run) {
             }
             selection(s, io);
             break;
-        case 4:
-        case 5:
-        case 6:
+        case regime::individual:
+        case regime::fixedMeans:
+        case regime::floatingMeans:
             if (!listedStar(s, io)) return false;
             selection(s, io);
             break;
@@ -174,9 +177,9 @@ bool task(State& s, rec::Files& io, Run& run) {
     openOutput(s, io);
     // A run that fails keeps the lines a listing has written, but no copy
     // that it has begun.
-    io.keep(unit::output, c.klic != 2);
+    io.keep(unit::output, !c.copies());
     io.write(c.out, banner, {});
-    if (c.klic == 2) io.rewind(c.out);
+    if (c.copies()) io.rewind(c.out);
     if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
 
     if (c.do_ == 0) c.do_ = noUpperLimit;
@@ -190,12 +193,12 @@ bool task(State& s, rec::Files& io, Run& run) {
         run.inp0 = s.ct.inp;
     }
     switch (c.klic) {
-        case 2:
+        case regime::copy:
             run.inp0 = Name12();
             copy(s, io);
             io.keep(unit::output);  // the copy is complete
             break;
-        case 3: cont(s, io); break;
+        case regime::content: cont(s, io); break;
         default: list(s, io); break;
     }
     io.close(unit::archive);

@@ -56,6 +56,13 @@ const rec::Format& heading(const State& s) {
     return s.syst.msys == 1 ? heading4Differential1 : heading4Differential;
 }
 
+// Whether a record of reduced HJD hjd lies beyond the window end `end`.
+// The HJDs lie on the archive's grid, but an end formed in double precision
+// can miss its grid point by a rounding error (0.3 times 170001 is a little
+// below 51000.3): a record within half a grid step of an end belongs to the
+// window that ends there.
+bool beyond(double hjd, double end) { return hjd > end + hjdStep / 2; }
+
 // The window end of a record that opens a window.  A floating window of a
 // day or more ends 0.3 day short of the task's length after its first
 // record.  Fixed windows are (od + (k-1) p, od + k p] for k = 1, 2, ..., a
@@ -64,12 +71,13 @@ const rec::Format& heading(const State& s) {
 // passed over.
 double windowEnd(const State& s, double hjd) {
     const double p = s.p;
-    if (s.cc.klic == 6) return hjd + (p >= 1 ? p - 0.3f : p);
+    if (s.cc.floatingMeans()) return hjd + (p >= 1 ? p - 0.3f : p);
     const double od = s.cc.od;
-    double k = std::max(1.0, std::ceil((hjd - od) / p));
-    while (k > 1 && od + (k - 1) * p >= hjd) k -= 1;
-    while (od + k * p < hjd) k += 1;
-    return od + k * p;
+    auto end = [od, p](double k) { return od + k * p; };
+    double k = std::max(1.0, std::ceil((hjd - hjdStep / 2 - od) / p));
+    while (k > 1 && !beyond(hjd, end(k - 1))) k -= 1;
+    while (beyond(hjd, end(k))) k += 1;
+    return end(k);
 }
 
 void open(State& s, double hjd) {
@@ -145,7 +153,7 @@ void attributes(Window& w, const Measure& m) {
 }  // namespace
 
 bool windowsMove(State& s, rec::Files& io) {
-    if (s.cc.klic != 5) return true;
+    if (!s.cc.fixedMeans()) return true;
     const double far = std::max(std::abs(s.cc.od), std::abs(s.cc.do_));
     if (s.p > 0 && far + s.p > far) return true;
     both(io, s.cc.out, unit::screen, tooShort, {s.p});
@@ -165,7 +173,7 @@ void meansStart(State& s, rec::Files& io) {
 
 void meansAdd(State& s, rec::Files& io, const Measure& m) {
     Window& w = s.window;
-    if (!w.open || m.hjd > w.t2) {
+    if (!w.open || beyond(m.hjd, w.t2)) {
         close(s, io);
         open(s, m.hjd);
     }

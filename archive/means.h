@@ -3,7 +3,7 @@
 // individual lines of the listing.
 #pragma once
 
-#include "listing.h"
+#include "measure.h"
 
 namespace nirvo {
 

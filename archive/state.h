@@ -35,6 +35,19 @@ inline constexpr const char* observerFile = "observer";
 inline constexpr int newTable = 9;  // new table of objects of a content task with CHAN
 }  // namespace unit
 
+// The regimes of a task record, the values of cc::klic.
+namespace regime {
+inline constexpr int end = 0;            // the run ends (stop code 777)
+inline constexpr int sorting = 1;        // sorting, no longer provided: mirdalen sorts
+inline constexpr int copy = 2;           // archive copy
+inline constexpr int content = 3;        // content table, with "CHAN" a new table of objects
+inline constexpr int individual = 4;     // listing of individual measurements
+inline constexpr int fixedMeans = 5;     // listing of fixed means
+inline constexpr int floatingMeans = 6;  // listing of floating means
+inline constexpr int toAscii = 7;        // bin to ASCII transfer, no longer available
+inline constexpr int toBin = 8;          // ASCII to bin transfer, no longer available
+}  // namespace regime
+
 // The current task and its selection.
 struct cc {
     double od = 0;   // lower reduced-HJD limit
@@ -51,6 +64,13 @@ struct cc {
     int konec = 0;   // count returned by the structure test
     int iq = 0, iap = 0, ics = 0, iex = 0, iobs = 0;  // digits of the last decoded night code
     int notab = 0;   // table layout: 0 three-digit, otherwise four-digit
+
+    bool copies() const { return klic == regime::copy; }
+    bool individual() const { return klic == regime::individual; }
+    bool fixedMeans() const { return klic == regime::fixedMeans; }
+    bool floatingMeans() const { return klic == regime::floatingMeans; }
+    // A listing of means, fixed or floating, in place of individual lines.
+    bool means() const { return fixedMeans() || floatingMeans(); }
 };
 
 // File names and passband count.

@@ -290,6 +290,49 @@ TEST(NewTable, ThreeDigitLayoutThreeTimesInOneRun) {
     EXPECT_EQ(dir.lines("table"), skyTable);
 }
 
+// A value of the table in use that its field of the new table cannot hold,
+// as seven digits without a decimal point read as 9999.999 or -999.999: the
+// new table would hold asterisks, on which nirvo and korta stop.  The run
+// is refused with the table record's line, star and field named, and the
+// new table begun is removed; the content table written stays, and the run
+// stops without code.
+TEST(NewTable, ValueTooWideForItsFieldRefusesTheRunAndLeavesNoNewTable) {
+    struct Case {
+        const char* what;
+        std::size_t line;            // index of the table line changed
+        std::size_t column, width;   // the field changed, from 0
+        std::string value;
+        std::string flags;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        // STAR A is of type 1, which the task does not flag: its V stays.
+        {"V of the first record", 0, 29, 7, "9999999", "0010001000",
+         " Table-of-objects record       1 of table        (HD       1001): the V (F7.3) does not fit its field"},
+        // STAR G, after the end record, has no means.
+        {"third colour index of the last record", 7, 50, 7, "-999999", "1         ",
+         " Table-of-objects record       8 of table        (HD       1007): the third colour index (F7.3) does not "
+         "fit its field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines table = skyTable;
+        table[c.line].replace(c.column, c.width, c.value);
+        Dir dir("content-too-wide");
+        dir.put("table", table);
+        dir.put("arch", skyArchive());
+        dir.put("ctl", {"0   3    3table", chan(c.flags), "arch", "out", "newtab", "    0"});
+        auto r = dir.run(NIRVO, "ctl\n");
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(dir.lines("out"),
+                  head("arch") + skyHeader + withLast(skyRows, {"  0.460", "  0.236", " 99.999", "  0.114"}));
+        EXPECT_EQ(consoleOf(r), consoleStart(3, "table") + followedBy("arch", 2) + viewing("arch") + notInTable(1004) +
+                                    Lines{c.refusal});
+        EXPECT_FALSE(dir.exists("newtab"));
+        EXPECT_EQ(dir.lines("table"), table);
+    }
+}
+
 TEST(NewTable, VariantOneGivesBackTheMeanRThroughTheLookup) {
     Dir dir("content-chan-bvr");
     dir.put("table", skyTable);

@@ -287,6 +287,48 @@ TEST(Copy, OutputNamedLikeItsArchiveIsRefused) {
     EXPECT_EQ(dir.lines("arch"), skyArchive());
 }
 
+// A value that its field of the copy cannot hold, as seven digits without a
+// decimal point read as 9999.999: the copy would hold asterisks, which the
+// next task and mirdalen cannot read.  The run is refused with the record's
+// line, star and field named, and the copy begun (over an older file) is
+// removed; the run stops without code.
+TEST(Copy, ValueTooWideForItsFieldRefusesTheRunAndLeavesNoCopy) {
+    struct Case {
+        const char* what;
+        Lines archive;
+        Lines console;  // after the head lines of the run
+    };
+    Lines unsorted = skyArchive();
+    unsorted[16].replace(57, 6, "999999");  // the air mass of the second unsorted record
+    const std::vector<Case> cases = {
+        {"passband value in the sorted part",
+         {" 172167 57276.2867   1002000   111129999999  3.424  3.416 1.011  0.000      0",
+          "   -1      1         1  57276.2867  57276.2867",
+          " 172167  57276.2867  57276.2867       1       1STAN A"},
+         copying("arch") + gap4 +
+             Lines{" Data record       1 of arch         (HD     172167): the passband value (F7.3) does not fit its "
+                   "field"}},
+        // After the sorted part, its summary and index have been written.
+        {"air mass in the unsorted part",
+         unsorted,
+         followedBy("arch", 2) + copying("arch") + gap4 + created(9, 5) + notInTable(1004) +
+             Lines{" Data record      17 of arch         (HD       1002): the air mass (F6.3) does not fit its field"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("copy-too-wide");
+        dir.put("table", skyTable);
+        dir.put("arch", c.archive);
+        dir.put("copy", {"an older file"});
+        dir.put("ctl", {"0   3    3table", "    2    1    1    0", "arch", "copy", "    0"});
+        auto r = dir.run(NIRVO, "ctl\n");
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(consoleOf(r), consoleStart(3, "table") + c.console);
+        EXPECT_FALSE(dir.exists("copy"));
+        EXPECT_EQ(dir.lines("arch"), c.archive);
+    }
+}
+
 TEST(Copy, FailingMidwayLeavesNoOutput) {
     struct Case {
         const char* what;

@@ -172,15 +172,64 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      {50000.1, 50000.3, 50000.7},
                                      fixedByOne, "           for JD      0.0 -  50000.5",
                                      {" 50000.2000    0.000   2   2.00"}},
-                             // One day less 0.3 (a 32-bit 0.3): 50000.7999 still joins, 50000.8 not.
+                             // Records on window ends far from the lower limit, where od + k p
+                             // falls a little below the end's grid point (0.3 times 170001,
+                             // 50000.2 plus 0.1 times 6006, 0.3333333 times 153002), or the sum
+                             // of p added k times does (0.1 from 0): the record on the end joins
+                             // the window that ends there, a record one grid step later the next.
+                             Windows{"FixedOnEndsOfThreeTenths",
+                                     5,
+                                     "0.3",
+                                     "",
+                                     "",
+                                     {51000.2, 51000.3, 51000.3001},
+                                     "          Fixed means by    0.300 day(s)", "",
+                                     {" 51000.2500    0.000   2   2.00", " 51000.3001    0.000   1   1.00"}},
+                             Windows{"FixedOnEndsOfTenths",
+                                     5,
+                                     "0.1",
+                                     "",
+                                     "",
+                                     {51000.25, 51000.3, 51000.3001},
+                                     "          Fixed means by    0.100 day(s)", "",
+                                     {" 51000.2750    0.000   2   2.00", " 51000.3001    0.000   1   1.00"}},
+                             Windows{"FixedOnEndsOfTenthsFromTheLowerLimit",
+                                     5,
+                                     "0.1",
+                                     "50000.2",
+                                     "",
+                                     {50800.75, 50800.8, 50800.8001},
+                                     "          Fixed means by    0.100 day(s)", "           for JD  50000.2 -  99999.9",
+                                     {" 50800.7750    0.000   2   2.00", " 50800.8001    0.000   1   1.00"}},
+                             // Ends of a third of a day lie between grid points: 51000.6616 is
+                             // within half a step of the end 51000.66157, 51000.6617 beyond it.
+                             Windows{"FixedOnEndsOfAThird",
+                                     5,
+                                     ".3333333",
+                                     "",
+                                     "",
+                                     {51000.5, 51000.6616, 51000.6617},
+                                     "          Fixed means by    0.333 day(s)", "",
+                                     {" 51000.5808    0.000   2   2.00", " 51000.6617    0.000   1   1.00"}},
+                             // One day less 0.3 (a 32-bit 0.3, so the end falls short of its grid
+                             // point): the window holds 0.7 day, 50000.8 still joins, 50000.8001 not.
                              Windows{"FloatingOneDay",
                                      6,
                                      "1.",
                                      "",
                                      "",
-                                     {50000.1, 50000.5, 50000.7999, 50000.8},
+                                     {50000.1, 50000.5, 50000.7999, 50000.8, 50000.8001},
                                      floatingByOne, "",
-                                     {" 50000.4666    0.000   3   3.00", " 50000.8000    0.000   1   1.00"}},
+                                     {" 50000.5500    0.000   4   4.00", " 50000.8001    0.000   1   1.00"}},
+                             // 51000.02 + 0.1 is a little below 51000.12.
+                             Windows{"FloatingOnItsEnd",
+                                     6,
+                                     "0.1",
+                                     "",
+                                     "",
+                                     {51000.02, 51000.12, 51000.1201},
+                                     "          Floating means by    0.100 day(s)", "",
+                                     {" 51000.0700    0.000   2   2.00", " 51000.1201    0.000   1   1.00"}},
                              // Below one day the window is not shortened.
                              Windows{"FloatingHalfDay",
                                      6,
@@ -191,6 +240,31 @@ INSTANTIATE_TEST_SUITE_P(Rules, NirvoWindows,
                                      "          Floating means by    0.500 day(s)", "",
                                      {" 50000.3500    0.000   2   2.00", " 50000.6001    0.000   1   1.00"}}),
                          [](const ::testing::TestParamInfo<Windows>& i) { return i.param.name; });
+
+// Three records of STAR ONE, 0.1 day apart, in fixed windows of 0.3 day from
+// 0: the windows end at 51000.3 and 51000.6, so the first two records share
+// a window and the third is alone.
+TEST(NirvoMeans, RecordOnAFixedWindowEndFarFromTheLowerLimitJoinsThatWindow) {
+    Dir dir("nirvo-means-on-end");
+    dir.put("ctl", {"0   3    3T.TAB", "    5    1    1     STAR ONE         0.3", "a.arc", "o.out", "    0    0    0"});
+    dir.put("T.TAB", {"  1 12000.12.30. 0. 20.15. 0. 10.000  0.500  0.100  0.000     11111STAR ONE    0"});
+    dir.put("observer", observers);
+    dir.put("a.arc", {rec3(11111, 51000.2, 1002003, 30002, 10.0, 10.5, 10.6, 1.1),
+                      rec3(11111, 51000.3, 1002003, 30002, 10.0, 10.5, 10.6, 1.1),
+                      rec3(11111, 51000.4, 1002003, 30002, 10.0, 10.5, 10.6, 1.1),
+                      summary(-1, 1, 3, "51000.2000", "51000.4000"),
+                      index(11111, "51000.2000", "51000.4000", 1, 3, "STAR ONE")});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 9) << r.errors;
+    const Lines head =
+        heading("STAR ONE     (HD  11111)", "abs. archive a.arc       ", "          Fixed means by    0.300 day(s)");
+    const std::string values = " 10.000 0.000 10.500 0.000 10.600 0.000  0.500  0.100  1.100    3 CCCCBBBBAAAA";
+    EXPECT_EQ(dir.lines("o.out"), joined(joined({"", banner}, head),
+                                         joined(columns(columnsSky, standardValues),
+                                                {" 51000.2500    0.000   2   2.00" + values,
+                                                 " 51000.4000    0.000   1   1.00" + values})));
+    EXPECT_EQ(consoleOf(r), joined(joined(consoleStart(3, "T.TAB"), {" Producing ...."}), joined(head, {"STOP 777"})));
+}
 
 const Lines warningBox(const std::string& count) {
     return {"",
