@@ -81,11 +81,6 @@ bool StarSkyRecord::write(rec::Files& io, int u, int n, const Clock& c, const ta
     return true;
 }
 
-void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c) {
-    static const rec::Format line("(1X,A,' - left out: passband',I2,', object',I5,', time',2I3,F8.4)");
-    io.write(screen, line, {why, p, n, c.h, c.m, c.s});
-}
-
 void endNight(rec::Files& io, int u) {
     static const rec::Format end("('    0')");
     io.write(u, end, {});

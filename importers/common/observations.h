@@ -92,9 +92,6 @@ private:
     int first_;         // the item of the first star rate
 };
 
-// Shows on the screen why a measurement of the raw file was left out.
-void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c);
-
 // The end-of-night record, running number 0, into the night data file
 // (file number u where the program keeps it elsewhere).
 void endNight(rec::Files& io, int u = nightFile);

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "contable.h"
 #include "header.h"
+#include "leftout.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -65,9 +66,10 @@ int runningNumber(rec::Files& io, const Run& r) {
     return n;
 }
 
-void leftOut(rec::Files& io, const Observation& o, const char* why) {
+// The line that names an observation left out by its object and day fraction.
+const rec::Format& byNameAndDay() {
     static const rec::Format line("(1X,A,' - observation of ',A8,' at day fraction',F8.5,' left out')");
-    io.write(imp::screen, line, {why, o.name, o.f});
+    return line;
 }
 
 // The rates of the observation by passband; false (reported) when it has none.
@@ -75,7 +77,7 @@ bool rates(rec::Files& io, Run& r) {
     for (int k = 1; k <= 4; ++k) {
         int p = rawPassband[k - 1];
         if (!imp::countRate(r.o.starCounts(k), r.o.t, r.star(p)) || !imp::countRate(r.o.skyCounts(k), r.o.t, r.sky(p))) {
-            leftOut(io, r.o, "Error: integration time 0 or below");
+            imp::leftOut(io, byNameAndDay(), imp::Reason::integrationTime, r.o.name, r.o.f);
             return false;
         }
     }
@@ -91,11 +93,12 @@ void convert(rec::Files& io, Run& r) {
     counts(io, r.o.skyCounts);
     imp::Clock c;
     if (!imp::dayFractionTime(r.o.f, r.o.t, c)) {
-        leftOut(io, r.o, "Error: time outside the record");
+        imp::leftOut(io, byNameAndDay(), imp::Reason::time, r.o.name, r.o.f);
         return;
     }
     if (!rates(io, r)) return;
-    if (!record.write(io, imp::nightFile, n, c, r.star, r.sky)) leftOut(io, r.o, "Error: count rate too large for the record");
+    if (!record.write(io, imp::nightFile, n, c, r.star, r.sky))
+        imp::leftOut(io, byNameAndDay(), imp::Reason::rateTooLarge, r.o.name, r.o.f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "contable.h"
 #include "deadtime.h"
 #include "header.h"
+#include "leftout.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -71,10 +72,14 @@ Read next(rec::Files& io, Measurement& m) {
     return Read::measurement;
 }
 
-void leftOut(rec::Files& io, const Measurement& m, const char* why, const char* what) {
-    static const rec::Format line("(A,' at GJD = ',F8.5,A)");
-    io.write(imp::screen, line, {why, m.f, what});
+// The line that names a measurement left out by its day fraction, and what
+// of the raw file is left out with it.
+const rec::Format& atGjd() {
+    static const rec::Format line("(1X,A,' at GJD = ',F8.5,A)");
+    return line;
 }
+const char* const groupLeftOut = ", its data sequence left out";
+const char* const singleLeftOut = ", left out";
 
 int passband(rec::Files& io, const Measurement& m) {
     static const imp::ErrorLine undefined("(' Error: Undifined filter at GJD= ',F8.5)");
@@ -101,7 +106,7 @@ int runningNumber(rec::Files& io, const Run& r) {
 // The count rate of a measurement; false (reported) when it has none.
 bool rateOf(rec::Files& io, const Measurement& m, double& rate, const char* what) {
     if (imp::countRate(m.counts, m.t, rate)) return true;
-    leftOut(io, m, " Error: integration time 0 or below", what);
+    imp::leftOut(io, atGjd(), imp::Reason::integrationTime, m.f, what);
     return false;
 }
 
@@ -134,8 +139,6 @@ int groupPassband(rec::Files& io, Run& r) {
     return p;
 }
 
-const char* const groupLeftOut = ", its data sequence left out";
-
 // One data sequence of four star and four sky measurements; false at the
 // end of the raw file.
 bool sequence(rec::Files& io, Run& r) {
@@ -148,7 +151,7 @@ bool sequence(rec::Files& io, Run& r) {
         int p = groupPassband(io, r);
         g.n(p) = runningNumber(io, r);
         if (!imp::dayFractionTime(r.m.f, r.m.t, g.clock(p))) {
-            leftOut(io, r.m, " Error: time outside the record", groupLeftOut);
+            imp::leftOut(io, atGjd(), imp::Reason::time, r.m.f, groupLeftOut);
             g.bad = true;
         }
         if (!rateOf(io, r.m, g.star(p), groupLeftOut)) g.bad = true;
@@ -171,7 +174,7 @@ void writeSequence(rec::Files& io, Run& r) {
     if (g.bad) return;
     for (int p = 1; p <= 4; ++p) {
         if (!dtime::dead(g.star(p), r.dtc) || !dtime::dead(g.sky(p), r.dtc)) {
-            leftOut(io, r.m, " Error: count rate beyond the dead-time correction", groupLeftOut);
+            imp::leftOut(io, atGjd(), imp::Reason::deadTime, r.m.f, groupLeftOut);
             return;
         }
     }
@@ -188,14 +191,14 @@ void single(rec::Files& io, Run& r) {
     else if (m.flag.c[0] != 'B') fatalAt(io, flag, m.f);
     imp::Clock c;
     if (!imp::dayFractionTime(m.f, m.t, c)) {
-        leftOut(io, m, " Error: time outside the record", ", left out");
+        imp::leftOut(io, atGjd(), imp::Reason::time, m.f, singleLeftOut);
         return;
     }
     double rate = 0.0;
-    if (!rateOf(io, m, rate, ", left out")) return;
+    if (!rateOf(io, m, rate, singleLeftOut)) return;
     warnAboveLimit(io, m, rate);
     if (!record().write(io, imp::nightFile, p, n, c, rate))
-        leftOut(io, m, " Error: count rate too large for the record", ", left out");
+        imp::leftOut(io, atGjd(), imp::Reason::rateTooLarge, m.f, singleLeftOut);
 }
 
 void tube(rec::Files& io, Run& r) {

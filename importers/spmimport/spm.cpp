@@ -3,6 +3,7 @@
 #include "console.h"
 #include "deadtime.h"
 #include "header.h"
+#include "leftout.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -73,14 +74,13 @@ void convert(rec::Files& io, Run& r) {
     }
     int p = 4 - l.filter;
     imp::Clock c{l.h, l.m, l.s + 0.5 * l.t};
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, imp::byPassbandAndTime(), why, p, l.n, c.h, c.m, c.s); };
     double rate = 0.0;
-    if (l.n == 0) return imp::leftOut(io, "Error: running number 0", p, l.n, c);
-    if (!imp::countRate(l.counts, l.t, rate)) return imp::leftOut(io, "Error: integration time 0 or below", p, l.n, c);
-    if (!dtime::dead(rate, r.dtc))
-        return imp::leftOut(io, "Error: count rate beyond the dead-time correction", p, l.n, c);
+    if (l.n == 0) return leftOut(imp::Reason::runningNumber0);
+    if (!imp::countRate(l.counts, l.t, rate)) return leftOut(imp::Reason::integrationTime);
+    if (!dtime::dead(rate, r.dtc)) return leftOut(imp::Reason::deadTime);
     if (l.flag.c[0] == 'B') rate *= skyFactor(p);
-    if (!record.write(io, imp::nightFile, p, l.n, c, rate))
-        imp::leftOut(io, "Error: count rate too large for the record", p, l.n, c);
+    if (!record.write(io, imp::nightFile, p, l.n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 void night(rec::Files& io, Run& r) {

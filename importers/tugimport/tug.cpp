@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "header.h"
+#include "leftout.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -124,9 +125,9 @@ void convert(rec::Files& io, Run& r) {
     double hours = l.h + l.m / 60.0 + (l.s - 1.5 * r.t) / 3600.0;
     if (hours < 0.0) hours += 24.0;
     imp::Clock c;
-    if (!imp::clockTime(hours, c)) imp::leftOut(io, "Error: time outside the record", p, n, c);
-    else if (!record.write(io, imp::nightFile, p, n, c, rate))
-        imp::leftOut(io, "Error: count rate too large for the record", p, n, c);
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, imp::byPassbandAndTime(), why, p, n, c.h, c.m, c.s); };
+    if (!imp::clockTime(hours, c)) leftOut(imp::Reason::time);
+    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 }  // namespace

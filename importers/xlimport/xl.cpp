@@ -3,6 +3,7 @@
 #include "console.h"
 #include "contable.h"
 #include "header.h"
+#include "leftout.h"
 #include "observations.h"
 #include "table.h"
 #include "timerate.h"
@@ -92,9 +93,10 @@ int passband(rec::Files& io, const Measurement& m) {
     }
 }
 
-void leftOut(rec::Files& io, const Measurement& m, const char* why) {
+// The line that names a measurement left out by its object and decimal time.
+const rec::Format& byNameAndTime() {
     static const rec::Format line("(1X,A,' - measurement of ',A4,' at time',F9.4,' left out')");
-    io.write(imp::screen, line, {why, m.name, m.time});
+    return line;
 }
 
 void convert(rec::Files& io, Run& r) {
@@ -104,9 +106,10 @@ void convert(rec::Files& io, Run& r) {
     int p = passband(io, m);
     imp::Clock c;
     double rate = 0.0;
-    if (!imp::clockTime(m.time, c)) leftOut(io, m, "Error: time outside the record");
-    else if (!imp::countRate(m.counts, m.t, rate)) leftOut(io, m, "Error: integration time 0 or below");
-    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(io, m, "Error: count rate too large for the record");
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, byNameAndTime(), why, m.name, m.time); };
+    if (!imp::clockTime(m.time, c)) leftOut(imp::Reason::time);
+    else if (!imp::countRate(m.counts, m.t, rate)) leftOut(imp::Reason::integrationTime);
+    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 }  // namespace
