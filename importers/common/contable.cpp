@@ -19,4 +19,14 @@ const rec::Format& missingStar() {
     return line;
 }
 
+int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& message, rec::Items items) {
+    if (n != 0) return n;
+    switch (where) {
+        case Missing::nightAndScreen: fatal(io, message, items);
+        case Missing::night: io.write(nightFile, message, items); break;
+        case Missing::screen: io.write(screen, message, items); stopWithoutNight(io);
+    }
+    rec::stop(13);
+}
+
 }  // namespace imp

@@ -57,15 +57,6 @@ void counts(rec::Files& io, tab::Vec<double, 4>& c) {
     imp::needColumns(io, imp::rawFile, 59);
 }
 
-int runningNumber(rec::Files& io, const Run& r) {
-    int n = imp::lookup(r.table, r.o.name, largestNumber);
-    if (n == 0) {
-        io.write(imp::nightFile, imp::missingStar(), {r.o.name});
-        rec::stop(13);
-    }
-    return n;
-}
-
 // The line that names an observation left out by its object and day fraction.
 const rec::Format& byNameAndDay() {
     static const rec::Format line("(1X,A,' - observation of ',A8,' at day fraction',F8.5,' left out')");
@@ -87,7 +78,8 @@ bool rates(rec::Files& io, Run& r) {
 void convert(rec::Files& io, Run& r) {
     static const rec::Format unused("(1X)");
     static const imp::StarSkyRecord record("(I5,2I3,F9.5,4F10.1,4F5.1)");
-    int n = runningNumber(io, r);
+    int n = imp::runningNumber(io, imp::lookup(r.table, r.o.name, largestNumber), imp::Missing::night,
+                               imp::missingStar(), {r.o.name});
     counts(io, r.o.starCounts);
     io.read(imp::rawFile, unused, {});
     counts(io, r.o.skyCounts);

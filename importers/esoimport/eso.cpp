@@ -92,10 +92,9 @@ int passband(rec::Files& io, const Measurement& m) {
     }
 }
 
-int runningNumber(rec::Files& io, const Run& r) {
-    int n = imp::lookup(r.table, r.m.name, largestNumber);
-    if (n == 0) imp::fatal(io, imp::missingStar(), {r.m.name});
-    return n;
+int starNumber(rec::Files& io, const Run& r) {
+    return imp::runningNumber(io, imp::lookup(r.table, r.m.name, largestNumber), imp::Missing::nightAndScreen,
+                              imp::missingStar(), {r.m.name});
 }
 
 [[noreturn]] void sequenceError(rec::Files& io, const Measurement& m) {
@@ -149,7 +148,7 @@ bool sequence(rec::Files& io, Run& r) {
         if (!groupMember(io, r, started)) return false;
         if (r.m.flag.c[0] != '*') sequenceError(io, r.m);
         int p = groupPassband(io, r);
-        g.n(p) = runningNumber(io, r);
+        g.n(p) = starNumber(io, r);
         if (!imp::dayFractionTime(r.m.f, r.m.t, g.clock(p))) {
             imp::leftOut(io, atGjd(), imp::Reason::time, r.m.f, groupLeftOut);
             g.bad = true;
@@ -187,7 +186,7 @@ void single(rec::Files& io, Run& r) {
     const Measurement& m = r.m;
     int p = passband(io, m);
     int n = -1;
-    if (m.flag.c[0] == '*') n = runningNumber(io, r);
+    if (m.flag.c[0] == '*') n = starNumber(io, r);
     else if (m.flag.c[0] != 'B') fatalAt(io, flag, m.f);
     imp::Clock c;
     if (!imp::dayFractionTime(m.f, m.t, c)) {

@@ -1,6 +1,7 @@
 #include "tug.h"
 
 #include "console.h"
+#include "contable.h"
 #include "header.h"
 #include "leftout.h"
 #include "observations.h"
@@ -93,8 +94,8 @@ bool next(rec::Files& io, Line& l) {
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star code',I2,' is missing in TUG.CON')");
     int n = r.table.number(r.l.code + 1);
-    if (n == 0 || n < smallestNumber || n > largestNumber) imp::fatal(io, missing, {r.l.code});
-    return n;
+    bool fits = n >= smallestNumber && n <= largestNumber;
+    return imp::runningNumber(io, fits ? n : 0, imp::Missing::nightAndScreen, missing, {r.l.code});
 }
 
 // The passband of a filter letter, upper case first; 0 for none.

@@ -70,15 +70,13 @@ bool next(rec::Files& io, Measurement& m) {
     return true;
 }
 
-// The running number of the first entry of the name; a name without one, or
-// whose number is 0, is fatal.  Its message goes to the screen alone, so the
-// night begun is not kept.
+// The running number of the first entry of the name (negative for the sky);
+// a name without one, or whose number is 0, is fatal.  Its message goes to
+// the screen alone, so the night begun is not kept.
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star ',A5,' is missing in conversion table')");
     int i = imp::entryOf(r.table, r.m.name);
-    if (i > 0 && r.table.number(i) != 0) return r.table.number(i);
-    io.write(imp::screen, missing, {r.m.name});
-    imp::stopWithoutNight(io);
+    return imp::runningNumber(io, i > 0 ? r.table.number(i) : 0, imp::Missing::screen, missing, {r.m.name});
 }
 
 int passband(rec::Files& io, const Measurement& m) {
