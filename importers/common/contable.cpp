@@ -24,7 +24,7 @@ int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& messa
     switch (where) {
         case Missing::nightAndScreen: fatal(io, message, items);
         case Missing::night: io.write(nightFile, message, items); break;
-        case Missing::screen: io.write(screen, message, items); stopWithoutNight(io);
+        case Missing::screen: io.write(con::screen, message, items); stopWithoutNight(io);
     }
     rec::stop(13);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "prompts.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
@@ -33,7 +34,7 @@ void readNames(rec::Files& io, const rec::Format& entry, std::string_view what, 
     std::int16_t number = 0;
     while (io.readOrEnd(tableFile, entry, {name, number})) {
         if (t.n == N) {
-            io.write(screen, full, {what, N});
+            io.write(con::screen, full, {what, N});
             stopWithoutNight(io);
         }
         ++t.n;

@@ -5,6 +5,7 @@
 #include "header.h"
 #include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
@@ -97,7 +98,7 @@ void convert(rec::Files& io, Run& r) {
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type A data  Rel. 4  March 27, 1995");
+    con::ask(io, "Creating KORTA type A data  Rel. 4  March 27, 1995");
     imp::openFiles(io, "Input file of Danish 0.5-m data?", imp::conTable);
     imp::showFirstLine(io);
     header(io);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "prompts.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
@@ -16,7 +17,7 @@ namespace deck {
 inline constexpr int tableFile = 1;
 inline constexpr int deckFile = 2;
 inline constexpr int controlFile = 3;
-inline constexpr int screen = 6;
+inline constexpr int screen = con::screen;  // the echo listing
 inline constexpr int nightFile = 7;
 
 // Capacities.

@@ -8,6 +8,7 @@
 #include "header.h"
 #include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
@@ -56,7 +57,7 @@ const imp::RateRecord& record() {
 // the raw file gave.
 [[noreturn]] void fatalAt(rec::Files& io, const imp::ErrorLine& message, double f) {
     message.write(io, imp::nightFile, f, {f});
-    message.write(io, imp::screen, f, {f});
+    message.write(io, con::screen, f, {f});
     rec::stop(13);
 }
 
@@ -113,8 +114,8 @@ void warnAboveLimit(rec::Files& io, const Measurement& m, double rate) {
     static const rec::Format star("(' Warning: Star:',A8,'GJD= ',F8.5,A1,'-filter:')");
     static const rec::Format limit("('  !!!  Counts above the accepted limit  !!!')");
     if (rate <= rateLimit) return;
-    io.write(imp::screen, star, {m.name, m.f, m.filter});
-    io.write(imp::screen, limit, {});
+    io.write(con::screen, star, {m.name, m.f, m.filter});
+    io.write(con::screen, limit, {});
 }
 
 // Reads one measurement of a group; false when the raw file has ended.
@@ -126,7 +127,7 @@ bool groupMember(rec::Files& io, Run& r, bool& started) {
         started = true;
         return true;
     }
-    if (started || k == Read::cut) io.write(imp::screen, cut, {r.m.f});
+    if (started || k == Read::cut) io.write(con::screen, cut, {r.m.f});
     return false;
 }
 
@@ -203,12 +204,12 @@ void single(rec::Files& io, Run& r) {
 void tube(rec::Files& io, Run& r) {
     static const rec::Format wrong("(' Error:',I2,'-unvalid tube choice (must be 1/2)')");
     while (true) {
-        int answer = imp::askInteger(io, " The photomultiplier used (1 - EMI, 2 - HAMA):");
+        int answer = con::askInteger(io, " The photomultiplier used (1 - EMI, 2 - HAMA):");
         if (answer == 1 || answer == 2) {
             r.dtc = answer == 1 ? 5.8e-8 : 7.7e-8;
             return;
         }
-        io.write(imp::screen, wrong, {answer});
+        io.write(con::screen, wrong, {answer});
     }
 }
 
@@ -232,7 +233,7 @@ void night(rec::Files& io, Run& r) {
                                      "', left out')");
         Read k;
         while ((k = next(io, r.m)) == Read::measurement) single(io, r);
-        if (k == Read::cut) io.write(imp::screen, cut, {r.m.f});
+        if (k == Read::cut) io.write(con::screen, cut, {r.m.f});
     }
     imp::endNight(io);
     io.close(imp::rawFile);
@@ -245,14 +246,14 @@ void program(rec::Files& io) {
     static const rec::Format firstCharacter("(A1)");
     Run r;
     tube(io, r);
-    imp::ask(io, " Mode of the transformation? (0 or 1):");
-    io.readFree(imp::keyboard, {r.mode});
+    con::ask(io, " Mode of the transformation? (0 or 1):");
+    io.readFree(con::keyboard, {r.mode});
     imp::readConTable(io, r.table);
     rec::Text<1> more;
     do {
         night(io, r);
-        imp::ask(io, "Next file to be transformed? (y/n)");
-        io.read(imp::keyboard, firstCharacter, {more});
+        con::ask(io, "Next file to be transformed? (y/n)");
+        io.read(con::keyboard, firstCharacter, {more});
     } while (more.c[0] == 'y' || more.c[0] == 'Y');
     rec::stop(7);
 }

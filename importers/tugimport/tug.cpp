@@ -5,6 +5,7 @@
 #include "header.h"
 #include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
@@ -42,8 +43,8 @@ struct Run {
 // The integration time; an answer of 0 or below is refused and asked again.
 void integrationTime(rec::Files& io, double& t) {
     static const rec::Format refused("(' Error: the integration time must be above 0 seconds')");
-    for (t = imp::askReal(io, "Integration time in sec.?"); !(t > 0.0); t = imp::askReal(io, "Integration time in sec.?"))
-        io.write(imp::screen, refused, {});
+    for (t = con::askReal(io, "Integration time in sec.?"); !(t > 0.0); t = con::askReal(io, "Integration time in sec.?"))
+        io.write(con::screen, refused, {});
 }
 
 void header(rec::Files& io, Run& r) {
@@ -64,7 +65,7 @@ void readCodes(rec::Files& io, CodeTable& t) {
     static const rec::Format full("(' Error: TUG.CON holds more than',I4,' numbers')");
     int beyond = 0;
     if (io.readFreeOrEnd(imp::tableFile, {rec::Item::range(t.number.data(), CodeTable::capacity), beyond})) {
-        io.write(imp::screen, full, {CodeTable::capacity});
+        io.write(con::screen, full, {CodeTable::capacity});
         imp::stopWithoutNight(io);
     }
     io.close(imp::tableFile);
@@ -135,7 +136,7 @@ void convert(rec::Files& io, Run& r) {
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type B data  Rel. 2.0  November 10, 1998");
+    con::ask(io, "Creating KORTA type B data  Rel. 2.0  November 10, 1998");
     imp::openFiles(io, "Input file of TUG data?", "TUG.CON");
     header(io, r);
     readCodes(io, r.table);

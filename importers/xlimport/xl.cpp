@@ -5,6 +5,7 @@
 #include "header.h"
 #include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
@@ -30,7 +31,7 @@ struct Run {
 };
 
 void openFiles(rec::Files& io) {
-    rec::Text<12> table = imp::askName(io, "Input file of the conversion table of objects?");
+    rec::Text<12> table = con::askName(io, "Input file of the conversion table of objects?");
     imp::openFiles(io, "Input file of Xing-Long data?", table.view());
 }
 
@@ -50,7 +51,7 @@ void header(rec::Files& io) {
     int month = 0, year = 0;
     int given = io.readFreeLine(imp::rawFile, {day, month, year});
     if (given < 3) {
-        io.write(imp::screen, noDate, {io.line(imp::rawFile), given});
+        io.write(con::screen, noDate, {io.line(imp::rawFile), given});
         imp::stopWithoutNight(io);
     }
     if (imp::badDate(io, day, month, year)) imp::stopWithoutNight(io);
@@ -114,7 +115,7 @@ void convert(rec::Files& io, Run& r) {
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type B data  Rel. 1  November 11, 1994");
+    con::ask(io, "Creating KORTA type B data  Rel. 1  November 11, 1994");
     openFiles(io);
     header(io);
     readTable(io, r.table);

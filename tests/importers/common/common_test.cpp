@@ -210,8 +210,8 @@ TEST(NightHeader, QuestionsBetweenAndAVoltageInTheTitle) {
                          imp::commentSquare,
                          "Date of the beginning of night (day-month-year)?",
                          &parameters,
-                         [](rec::Files& io, imp::Night& n) { n.voltage = imp::askInteger(io, "Volts?"); },
-                         [](rec::Files& io, imp::Night&) { imp::ask(io, "After the date"); }};
+                         [](rec::Files& io, imp::Night& n) { n.voltage = con::askInteger(io, "Volts?"); },
+                         [](rec::Files& io, imp::Night&) { con::ask(io, "After the date"); }};
     std::string screen;
     std::string comment(45, 'c');
     Lines night = dialogue(dir, v, "1/02\nME\n1250\n" + comment + "\n31 12 2001\n", screen);
