@@ -2,14 +2,14 @@
 
 #include "console.h"
 #include "contable.h"
-#include "header.h"
+#include "importers/common/header.h"
 #include "leftout.h"
 #include "observations.h"
 #include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace dan {
+namespace danimport {
 
 namespace {
 
@@ -108,4 +108,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace dan
+}  // namespace danimport

@@ -10,7 +10,7 @@
 #include "table.h"
 #include "text.h"
 
-namespace deck {
+namespace deckconvert {
 
 // File numbers, bound on first use to the command-line arguments in the
 // order the files are first used: deck, night data, control records, table.
@@ -68,4 +68,4 @@ struct State {
 // of a record that the program refuses when it does not fit.
 bool fitsWithAllDecimals(double v, int w, int d);
 
-}  // namespace deck
+}  // namespace deckconvert

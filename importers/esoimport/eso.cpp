@@ -5,14 +5,14 @@
 #include "console.h"
 #include "contable.h"
 #include "deadtime.h"
-#include "header.h"
+#include "importers/common/header.h"
 #include "leftout.h"
 #include "observations.h"
 #include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace eso {
+namespace esoimport {
 
 namespace {
 
@@ -258,4 +258,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace eso
+}  // namespace esoimport

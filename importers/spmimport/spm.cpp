@@ -2,14 +2,14 @@
 
 #include "console.h"
 #include "deadtime.h"
-#include "header.h"
+#include "importers/common/header.h"
 #include "leftout.h"
 #include "observations.h"
 #include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace spm {
+namespace spmimport {
 
 namespace {
 
@@ -122,4 +122,4 @@ void release1(rec::Files& io) {
     program(io, r);
 }
 
-}  // namespace spm
+}  // namespace spmimport

@@ -2,14 +2,14 @@
 
 #include "console.h"
 #include "contable.h"
-#include "header.h"
+#include "importers/common/header.h"
 #include "leftout.h"
 #include "observations.h"
 #include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace xl {
+namespace xlimport {
 
 namespace {
 
@@ -124,4 +124,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace xl
+}  // namespace xlimport
