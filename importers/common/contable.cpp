@@ -21,11 +21,12 @@ const rec::Format& missingStar() {
 
 int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& message, rec::Items items) {
     if (n != 0) return n;
-    switch (where) {
-        case Missing::nightAndScreen: fatal(io, message, items);
-        case Missing::night: io.write(nightFile, message, items); break;
-        case Missing::screen: io.write(con::screen, message, items); stopWithoutNight(io);
+    if (where == Missing::nightAndScreen) fatal(io, message, items);
+    if (where == Missing::screen) {
+        io.write(con::screen, message, items);
+        stopWithoutNight(io);
     }
+    io.write(nightFile, message, items);
     rec::stop(13);
 }
 

@@ -10,7 +10,7 @@ std::string_view words(Reason why) {
         case Reason::integrationTime: return "Error: integration time 0 or below";
         case Reason::rateTooLarge: return "Error: count rate too large for the record";
         case Reason::deadTime: return "Error: count rate beyond the dead-time correction";
-        case Reason::runningNumber0: return "Error: running number 0";
+        case Reason::runningNumberZero: return "Error: running number 0";
     }
     throw std::logic_error("a reason without words");
 }

@@ -10,11 +10,11 @@
 namespace imp {
 
 enum class Reason {
-    time,             // a clock time the record's fields cannot hold
-    integrationTime,  // an integration time of 0 or below: no count rate
-    rateTooLarge,     // a count rate too wide for its field even without decimals
-    deadTime,         // a count rate beyond what the dead-time correction turns into a true rate
-    runningNumber0,   // a running number 0, which would end the night
+    time,               // a clock time the record's fields cannot hold
+    integrationTime,    // an integration time of 0 or below: no count rate
+    rateTooLarge,       // a count rate too wide for its field even without decimals
+    deadTime,           // a count rate beyond what the dead-time correction turns into a true rate
+    runningNumberZero,  // a running number 0, which would end the night
 };
 
 // The reason in words, "Error: ...".

@@ -1,5 +1,6 @@
 #include "observations.h"
 
+#include <array>
 #include <cmath>
 
 #include "console.h"
@@ -49,8 +50,17 @@ bool RateRecord::write(rec::Files& io, int u, int p, int n, const Clock& c, doub
     return true;
 }
 
-ErrorLine::ErrorLine(std::string_view list)
-    : list_(list), exponent_(list_.full().withExponent(list_.item(), list_.full().field(list_.item()).w - 7)) {}
+namespace {
+
+// The list with its last field an exponent field of the same width,
+// 1PDw.(w - 7), which shows any value.
+rec::Format withExponent(const NarrowingList& list) {
+    return list.full().withExponent(list.item(), list.full().field(list.item()).w - 7);
+}
+
+}  // namespace
+
+ErrorLine::ErrorLine(std::string_view list) : list_(list), exponent_(withExponent(list_)) {}
 
 void ErrorLine::write(rec::Files& io, int u, double v, rec::Items items) const {
     const rec::Format* f = list_.fitting(v);

@@ -2,7 +2,6 @@
 // header: observation records, each closing with a count rate, and the
 // end-of-night record.
 #pragma once
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -77,7 +77,7 @@ void convert(rec::Files& io, Run& r) {
     imp::Clock c{l.h, l.m, l.s + 0.5 * l.t};
     auto leftOut = [&](imp::Reason why) { imp::leftOut(io, imp::byPassbandAndTime(), why, p, l.n, c.h, c.m, c.s); };
     double rate = 0.0;
-    if (l.n == 0) return leftOut(imp::Reason::runningNumber0);
+    if (l.n == 0) return leftOut(imp::Reason::runningNumberZero);
     if (!imp::countRate(l.counts, l.t, rate)) return leftOut(imp::Reason::integrationTime);
     if (!dtime::dead(rate, r.dtc)) return leftOut(imp::Reason::deadTime);
     if (l.flag.c[0] == 'B') rate *= skyFactor(p);
