@@ -1,5 +1,7 @@
 #include "tug.h"
 
+#include <string_view>
+
 #include "console.h"
 #include "contable.h"
 #include "importers/common/header.h"
@@ -43,7 +45,8 @@ struct Run {
 // The integration time; an answer of 0 or below is refused and asked again.
 void integrationTime(rec::Files& io, double& t) {
     static const rec::Format refused("(' Error: the integration time must be above 0 seconds')");
-    for (t = con::askReal(io, "Integration time in sec.?"); !(t > 0.0); t = con::askReal(io, "Integration time in sec.?"))
+    static constexpr std::string_view prompt = "Integration time in sec.?";
+    for (t = con::askReal(io, prompt); !(t > 0.0); t = con::askReal(io, prompt))
         io.write(con::screen, refused, {});
 }
 

@@ -326,7 +326,8 @@ TEST(DerivedLists, FewerDecimalsInOneField) {
     EXPECT_EQ(s.written(rec::Format("(2F5.1,2(F4.1,1X))").withDecimals(0, 0), {1.2, 2.3, 3.4, 4.6, 5.7, 6.8}),
               (std::vector<std::string>{"   1.  2.3 3.4  4.6", " 5.7  6.8"}));
     // The list it came from is unchanged.
-    EXPECT_EQ(s.written(spm, {3, 12, 3, 15, 63.0, 123.4564}), std::vector<std::string>{"3  12  3 15  63.0000   123.456"});
+    EXPECT_EQ(s.written(spm, {3, 12, 3, 15, 63.0, 123.4564}),
+              std::vector<std::string>{"3  12  3 15  63.0000   123.456"});
 }
 
 TEST(DerivedLists, AnExponentInOneField) {
