@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogue.h"
+#include "prompts.h"
 #include "sorted.h"
 #include "table.h"
 
@@ -54,13 +55,13 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
     Record r;
     if (!io.readFreeOrEnd(unit::input, {r.jhd, r.hjd, r.jobs, r.jklic, rec::Item::range(r.v.at(1), nc), r.x,
                                         r.dx, r.jhdc})) {
-        io.write(arch::screen, cut, {in});
+        io.write(con::screen, cut, {in});
         io.discardOutputs();
         rec::stop(13);
     }
     static const rec::Format wide("(' Data record',I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
     if (const char* field = misfit(r, nc)) {
-        io.write(arch::screen, wide, {k, in, r.jhd, field});
+        io.write(con::screen, wide, {k, in, r.jhd, field});
         rec::stop(13);
     }
     io.write(unit::output, arch::dataRecord(nc),
@@ -76,7 +77,7 @@ void copyTail(rec::Files& io) {
     while (io.readOrEnd(unit::input, wholeLine, {line})) {
         std::size_t used = io.lastLength(unit::input);
         if (used > tailCapacity) {
-            io.write(arch::screen, tooLong, {tailCapacity});
+            io.write(con::screen, tooLong, {tailCapacity});
             io.discardOutputs();
             rec::stop(13);
         }
@@ -87,9 +88,9 @@ void copyTail(rec::Files& io) {
 }  // namespace
 
 void program(rec::Files& io) {
-    rec::Text<12> in = arch::askName(io, "Input file ");
+    rec::Text<12> in = con::askName(io, "Input file ");
     io.openExisting(unit::input, in.view());
-    rec::Text<12> out = arch::askName(io, "Output file?");
+    rec::Text<12> out = con::askName(io, "Output file?");
     io.createNew(unit::output, out.view());
     int nc = arch::askPassbands(io, "Numbers of passbands in the archive (3 or 4)?");
     arch::Next next;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dialogue.h"
+#include "prompts.h"
 #include "sort.h"
 #include "sorted.h"
 #include "table.h"
@@ -78,7 +79,7 @@ struct Run {
 };
 
 [[noreturn]] void fail(rec::Files& io, const rec::Format& message, rec::Items items) {
-    io.write(arch::screen, message, items);
+    io.write(con::screen, message, items);
     rec::stop(13);
 }
 
@@ -122,14 +123,14 @@ void readArchive(Run& r, rec::Files& io, int in) {
     static const rec::Format trying("(' Please, change your choice, you are trying',' to combine')");
     static const rec::Format differentialFirst("(' differential archive',1X,A12,' and all-sky archive',1X,A12)");
     static const rec::Format allSkyFirst("(' all-sky archive',1X,A12,' and differential archive',1X,A12)");
-    io.write(arch::screen, trying, {});
-    io.write(arch::screen, r.kind == arch::differential ? differentialFirst : allSkyFirst, {r.firstName, added});
+    io.write(con::screen, trying, {});
+    io.write(con::screen, r.kind == arch::differential ? differentialFirst : allSkyFirst, {r.firstName, added});
     rec::stop(1313);
 }
 
 void addArchives(Run& r, rec::Files& io) {
-    while (arch::askInteger(io, "Do you wish to add another archive?  0=no") != 0) {
-        rec::Text<12> name = arch::askName(io, "Input file of another archive to be added?");
+    while (con::askInteger(io, "Do you wish to add another archive?  0=no") != 0) {
+        rec::Text<12> name = con::askName(io, "Input file of another archive to be added?");
         io.openExisting(unit::added, name.view());
         if (archiveKind(r, io, unit::added, name) != r.kind) kindMismatch(r, io, name);
         readArchive(r, io, unit::added);
@@ -233,9 +234,9 @@ void merge(Run& r, rec::Files& io) {
 void program(rec::Files& io) {
     auto r = std::make_unique<Run>();
     r->nc = arch::askPassbands(io, "Number of passbands in the archives (3 or 4)?");
-    rec::Text<12> table = arch::askName(io, "Which table of objects?");
-    r->firstName = arch::askName(io, "Input file of the archive to be sorted?");
-    rec::Text<12> output = arch::askName(io, "Name of the output sorted archive?");
+    rec::Text<12> table = con::askName(io, "Which table of objects?");
+    r->firstName = con::askName(io, "Input file of the archive to be sorted?");
+    rec::Text<12> output = con::askName(io, "Name of the output sorted archive?");
     io.openExisting(unit::table, table.view());
     io.openExisting(unit::input, r->firstName.view());
     io.createNew(unit::output, output.view());

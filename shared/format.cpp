@@ -216,6 +216,104 @@ Format::Format(std::string_view text) : text_(text) {
     if (!anyData) reversion_ = -1;
 }
 
+int Format::items() const {
+    int n = 0, group = 1;
+    for (const Desc& d : descs_) {
+        if (d.op == Op::Open) group = d.rep;
+        else if (d.op == Op::Close) group = 1;
+        else if (d.data()) n += d.rep * group;
+    }
+    return n;
+}
+
+std::size_t Format::place(int k, int& within) const {
+    int seen = 0, group = 1;
+    for (std::size_t i = 0; k >= 0 && i < descs_.size(); ++i) {
+        const Desc& d = descs_[i];
+        if (d.op == Op::Open) group = d.rep;
+        else if (d.op == Op::Close) group = 1;
+        if (!d.data()) continue;
+        if (k >= seen + d.rep * group) {
+            seen += d.rep * group;
+            continue;
+        }
+        // A group the walk repeats itself holds its fields once.
+        if (group > 1) break;
+        within = k - seen;
+        return i;
+    }
+    throw FormatFault("edit-descriptor list " + text_ + ": no field of its own for item " + std::to_string(k));
+}
+
+const Format::Desc& Format::field(int k) const {
+    int within = 0;
+    return descs_[place(k, within)];
+}
+
+void Format::replace(std::size_t i, const std::vector<Desc>& by) {
+    int added = static_cast<int>(by.size()) - 1;
+    descs_.erase(descs_.begin() + static_cast<std::ptrdiff_t>(i));
+    descs_.insert(descs_.begin() + static_cast<std::ptrdiff_t>(i), by.begin(), by.end());
+    for (Desc& d : descs_)
+        if (d.op == Op::Close && d.d > static_cast<int>(i)) d.d += added;
+    if (reversion_ > static_cast<int>(i)) reversion_ += added;
+}
+
+std::size_t Format::alone(int k) {
+    int within = 0;
+    std::size_t i = place(k, within);
+    Desc d = descs_[i];
+    std::vector<Desc> by;
+    Desc one = d;
+    one.rep = 1;
+    if (within > 0) {
+        Desc before = d;
+        before.rep = within;
+        by.push_back(before);
+        one.skip = 0;
+    }
+    by.push_back(one);
+    if (within < d.rep - 1) {
+        Desc after = one;
+        after.rep = d.rep - within - 1;
+        after.skip = 0;
+        by.push_back(after);
+    }
+    replace(i, by);
+    return i + (within > 0 ? 1 : 0);
+}
+
+Format Format::withDecimals(int k, int d) const {
+    Format f = *this;
+    Desc& field = f.descs_[f.alone(k)];
+    if (field.op != Op::F || d < 0 || d > field.w)
+        throw FormatFault("edit-descriptor list " + text_ + ": item " + std::to_string(k) + " has no F field for " +
+                          std::to_string(d) + " decimals");
+    field.d = d;
+    return f;
+}
+
+Format Format::withExponent(int k, int d) const {
+    Format f = *this;
+    std::size_t i = f.alone(k);
+    Desc field = f.descs_[i];
+    // Sign, digit, point, d decimals, the letter and a signed two-digit exponent.
+    if (field.op == Op::I || field.op == Op::A || d < 0 || d + 7 > field.w)
+        throw FormatFault("edit-descriptor list " + text_ + ": item " + std::to_string(k) +
+                          " has no real field with room for an exponent and " + std::to_string(d) + " decimals");
+    // The scale factor in force before the field is restored after it.
+    int scale = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        if (f.descs_[j].op == Op::Scale) scale = f.descs_[j].lit;
+    Desc one{Op::Scale}, restored{Op::Scale};
+    one.lit = 1;
+    restored.lit = scale;
+    field.op = Op::D;
+    field.d = d;
+    f.replace(i, {one, field, restored});
+    return f;
+}
+
 // ---------------------------------------------------------------- output
 
 namespace {

@@ -114,6 +114,17 @@ public:
     int reversion() const { return reversion_; }
     const std::string& text() const { return text_; }
 
+    // The number of items one pass through the list takes, and the field
+    // that takes item k of that pass (counted from 0).
+    int items() const;
+    const Desc& field(int k) const;
+    // The same list with the field of item k written with d decimals, or as
+    // the exponent field 1PDw.d of its width, standing alone where it was
+    // one of a repeat: lists that give a value fewer decimals, or an
+    // exponent, where it does not fit its field.  text() stays this list's.
+    Format withDecimals(int k, int d) const;
+    Format withExponent(int k, int d) const;
+
 private:
     std::string text_;
     std::string pool_;
@@ -121,6 +132,15 @@ private:
     // Where the walk restarts: the last group (its Open, or its first entry
     // where it is laid out repeated), 0 without groups, -1 without fields.
     int reversion_ = 0;
+
+    // The index in descs_ of the field of item k, and its place in the
+    // field's repeat.
+    std::size_t place(int k, int& within) const;
+    // The field of item k as an entry of its own; its index.
+    std::size_t alone(int k);
+    // Replaces the entry at i by the entries `by`, keeping the walk's
+    // indexes (group ends, reversion) on the entries they named.
+    void replace(std::size_t i, const std::vector<Desc>& by);
 };
 
 // Whether a value can be written in a field Iw, or Fw.d, without asterisks.

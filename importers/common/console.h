@@ -1,6 +1,6 @@
-// Console conventions of the importers: the questions every interactive
-// program asks (names and texts read as the whole line, numbers in free
-// layout), the two files of a night and the raw file's first line shown.
+// Console conventions of the importers, asked with the prompts of
+// prompts.h: the two files of a night, the raw file's first line shown, and
+// the stops of a run that meets a raw record it cannot convert.
 #pragma once
 #include <string_view>
 
@@ -8,13 +8,6 @@
 #include "records.h"
 
 namespace imp {
-
-using con::keyboard;
-using con::screen;
-using con::ask;
-using con::askName;
-using con::askInteger;
-using con::askReal;
 
 // File numbers of the files every importer works on.
 inline constexpr int rawFile = 1;

@@ -19,4 +19,15 @@ const rec::Format& missingStar() {
     return line;
 }
 
+int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& message, rec::Items items) {
+    if (n != 0) return n;
+    if (where == Missing::nightAndScreen) fatal(io, message, items);
+    if (where == Missing::screen) {
+        io.write(con::screen, message, items);
+        stopWithoutNight(io);
+    }
+    io.write(nightFile, message, items);
+    rec::stop(13);
+}
+
 }  // namespace imp

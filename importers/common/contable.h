@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "prompts.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
@@ -33,7 +34,7 @@ void readNames(rec::Files& io, const rec::Format& entry, std::string_view what, 
     std::int16_t number = 0;
     while (io.readOrEnd(tableFile, entry, {name, number})) {
         if (t.n == N) {
-            io.write(screen, full, {what, N});
+            io.write(con::screen, full, {what, N});
             stopWithoutNight(io);
         }
         ++t.n;
@@ -62,5 +63,18 @@ int lookup(const ConTable& t, const rec::Text<8>& object, int largest);
 
 // The line that names an object TAB.CON does not hold.
 const rec::Format& missingStar();
+
+// Where the line on an object that the night cannot name goes, and so
+// whether the night begun is kept; each ends the run with stop code 13.
+enum class Missing {
+    nightAndScreen,  // the night data file, then the screen; the night is kept
+    night,           // the night data file alone; the night is kept
+    screen,          // the screen alone; the night is not kept
+};
+
+// The running number n that a conversion table gives an object; 0, for an
+// object it cannot name, ends the run with the line (`message` with its
+// items) where `where` says.
+int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& message, rec::Items items);
 
 }  // namespace imp

@@ -1,7 +1,7 @@
 #include "observations.h"
 
+#include <array>
 #include <cmath>
-#include <cstdlib>
 
 #include "console.h"
 
@@ -22,17 +22,6 @@ int fitField(double v, int w, int d, std::string& field) {
     return -1;
 }
 
-// The text of the list before the decimals of its closing field Fw.d, and w and d.
-std::string closingField(std::string_view list, int& w, int& d) {
-    std::size_t point = list.rfind('.');
-    std::size_t f = list.rfind('F', point);
-    if (point == std::string_view::npos || f == std::string_view::npos || list.back() != ')')
-        throw rec::FormatFault("no closing fixed-point field in " + std::string(list));
-    w = std::atoi(std::string(list.substr(f + 1, point - f - 1)).c_str());
-    d = std::atoi(std::string(list.substr(point + 1)).c_str());
-    return std::string(list.substr(0, point + 1));
-}
-
 }  // namespace
 
 int fittingDecimals(double v, int w, int d) {
@@ -43,13 +32,14 @@ int fittingDecimals(double v, int w, int d) {
 bool fittedField(double v, int w, int d, std::string& out) { return fitField(v, w, d, out) >= 0; }
 
 NarrowingList::NarrowingList(std::string_view list) {
-    int d = 0;
-    std::string head = closingField(list, w_, d);
-    for (int k = 0; k <= d; ++k) byDecimals_.emplace_back(head + std::to_string(k) + ")");
+    rec::Format full(list);
+    item_ = full.items() - 1;
+    for (int k = 0; k <= full.field(item_).d; ++k) byDecimals_.push_back(full.withDecimals(item_, k));
 }
 
 const rec::Format* NarrowingList::fitting(double v) const {
-    int k = fittingDecimals(v, w_, static_cast<int>(byDecimals_.size()) - 1);
+    const rec::Format::Desc& f = full().field(item_);
+    int k = fittingDecimals(v, f.w, f.d);
     return k < 0 ? nullptr : &byDecimals_[static_cast<std::size_t>(k)];
 }
 
@@ -62,63 +52,43 @@ bool RateRecord::write(rec::Files& io, int u, int p, int n, const Clock& c, doub
 
 namespace {
 
-std::string withExponent(std::string_view list) {
-    int w = 0, d = 0;
-    std::string head = closingField(list, w, d);
-    std::size_t f = head.rfind('F');
-    if (w < 8) throw rec::FormatFault("no room for an exponent in " + std::string(list));
-    return head.substr(0, f) + "1PD" + std::to_string(w) + "." + std::to_string(w - 7) + ")";
+// The list with its last field an exponent field of the same width,
+// 1PDw.(w - 7), which shows any value.
+rec::Format withExponent(const NarrowingList& list) {
+    return list.full().withExponent(list.item(), list.full().field(list.item()).w - 7);
 }
 
 }  // namespace
 
-ErrorLine::ErrorLine(std::string_view list) : list_(list), exponent_(withExponent(list)) {}
+ErrorLine::ErrorLine(std::string_view list) : list_(list), exponent_(withExponent(list_)) {}
 
 void ErrorLine::write(rec::Files& io, int u, double v, rec::Items items) const {
     const rec::Format* f = list_.fitting(v);
     io.write(u, f ? *f : exponent_, items);
 }
 
-namespace {
-
-// "(head,4Fw.d,4Fw.d)" with the rates as text: "(head,4Aw,4Aw)", and the
-// width and decimals of each rate field.
-std::string starSkyText(std::string_view list, std::array<int, 8>& w, std::array<int, 8>& d) {
-    std::size_t sky = list.rfind(',');
-    std::size_t star = sky == std::string_view::npos ? sky : list.rfind(',', sky - 1);
-    if (star == std::string_view::npos || list.back() != ')')
-        throw rec::FormatFault("no star and sky fields in " + std::string(list));
-    auto group = [&](std::string_view g, int first) {
-        std::size_t f = g.find('F'), point = g.find('.');
-        if (f == std::string_view::npos || point == std::string_view::npos || g.substr(0, f) != "4")
-            throw rec::FormatFault("not four count-rate fields: " + std::string(g));
-        for (int j = first; j < first + 4; ++j) {
-            w[j] = std::atoi(std::string(g.substr(f + 1, point - f - 1)).c_str());
-            d[j] = std::atoi(std::string(g.substr(point + 1)).c_str());
-        }
-    };
-    group(list.substr(star + 1, sky - star - 1), 0);
-    group(list.substr(sky + 1, list.size() - sky - 2), 4);
-    return std::string(list.substr(0, star + 1)) + "4A" + std::to_string(w[0]) + ",4A" + std::to_string(w[4]) + ")";
-}
-
-}  // namespace
-
-StarSkyRecord::StarSkyRecord(std::string_view list) : format_(starSkyText(list, w_, d_)) {}
+StarSkyRecord::StarSkyRecord(std::string_view list) : full_(list), first_(full_.items() - rates) {}
 
 bool StarSkyRecord::write(rec::Files& io, int u, int n, const Clock& c, const tab::Vec<double, 4>& star,
                           const tab::Vec<double, 4>& sky) const {
-    std::array<std::string, rates> field;
+    std::array<int, rates> k{};
+    bool narrowed = false;
+    for (int j = 0; j < rates; ++j) {
+        const rec::Format::Desc& f = full_.field(first_ + j);
+        k[j] = fittingDecimals(j < 4 ? star(j + 1) : sky(j - 3), f.w, f.d);
+        if (k[j] < 0) return false;
+        narrowed = narrowed || k[j] < f.d;
+    }
+    rec::Items items = {n, c.h, c.m, c.s, rec::Item::range(star.at(1), 4), rec::Item::range(sky.at(1), 4)};
+    if (!narrowed) {
+        io.write(u, full_, items);
+        return true;
+    }
+    rec::Format list = full_;
     for (int j = 0; j < rates; ++j)
-        if (!fittedField(j < 4 ? star(j + 1) : sky(j - 3), w_[j], d_[j], field[j])) return false;
-    io.write(u, format_,
-             {n, c.h, c.m, c.s, field[0], field[1], field[2], field[3], field[4], field[5], field[6], field[7]});
+        if (k[j] < full_.field(first_ + j).d) list = list.withDecimals(first_ + j, k[j]);
+    io.write(u, list, items);
     return true;
-}
-
-void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c) {
-    static const rec::Format line("(1X,A,' - left out: passband',I2,', object',I5,', time',2I3,F8.4)");
-    io.write(screen, line, {why, p, n, c.h, c.m, c.s});
 }
 
 void endNight(rec::Files& io, int u) {

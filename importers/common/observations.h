@@ -2,7 +2,6 @@
 // header: observation records, each closing with a count rate, and the
 // end-of-night record.
 #pragma once
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +33,12 @@ public:
     // The list with the most decimals with which v fits its last field;
     // nullptr when v does not fit even without decimals.
     const rec::Format* fitting(double v) const;
+    // The list as given, and its last item, whose field it narrows.
+    const rec::Format& full() const { return byDecimals_.back(); }
+    int item() const { return item_; }
 
 private:
-    int w_ = 0;
+    int item_ = 0;
     std::vector<rec::Format> byDecimals_;  // the list with 0, 1, ..., d decimals
 };
 
@@ -85,15 +87,9 @@ public:
 
 private:
     static constexpr int rates = 8;
-    std::array<int, rates> w_{};  // width and decimals of each rate field
-    std::array<int, rates> d_{};
-    // The list with each rate field an A field of its width, which takes the
-    // rate's text with the decimals that fit.
-    rec::Format format_;
+    rec::Format full_;  // the list as given
+    int first_;         // the item of the first star rate
 };
-
-// Shows on the screen why a measurement of the raw file was left out.
-void leftOut(rec::Files& io, std::string_view why, int p, int n, const Clock& c);
 
 // The end-of-night record, running number 0, into the night data file
 // (file number u where the program keeps it elsewhere).

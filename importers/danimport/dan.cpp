@@ -2,12 +2,14 @@
 
 #include "console.h"
 #include "contable.h"
-#include "header.h"
+#include "importers/common/header.h"
+#include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace dan {
+namespace danimport {
 
 namespace {
 
@@ -56,18 +58,10 @@ void counts(rec::Files& io, tab::Vec<double, 4>& c) {
     imp::needColumns(io, imp::rawFile, 59);
 }
 
-int runningNumber(rec::Files& io, const Run& r) {
-    int n = imp::lookup(r.table, r.o.name, largestNumber);
-    if (n == 0) {
-        io.write(imp::nightFile, imp::missingStar(), {r.o.name});
-        rec::stop(13);
-    }
-    return n;
-}
-
-void leftOut(rec::Files& io, const Observation& o, const char* why) {
+// The line that names an observation left out by its object and day fraction.
+const rec::Format& byNameAndDay() {
     static const rec::Format line("(1X,A,' - observation of ',A8,' at day fraction',F8.5,' left out')");
-    io.write(imp::screen, line, {why, o.name, o.f});
+    return line;
 }
 
 // The rates of the observation by passband; false (reported) when it has none.
@@ -75,7 +69,7 @@ bool rates(rec::Files& io, Run& r) {
     for (int k = 1; k <= 4; ++k) {
         int p = rawPassband[k - 1];
         if (!imp::countRate(r.o.starCounts(k), r.o.t, r.star(p)) || !imp::countRate(r.o.skyCounts(k), r.o.t, r.sky(p))) {
-            leftOut(io, r.o, "Error: integration time 0 or below");
+            imp::leftOut(io, byNameAndDay(), imp::Reason::integrationTime, r.o.name, r.o.f);
             return false;
         }
     }
@@ -85,24 +79,26 @@ bool rates(rec::Files& io, Run& r) {
 void convert(rec::Files& io, Run& r) {
     static const rec::Format unused("(1X)");
     static const imp::StarSkyRecord record("(I5,2I3,F9.5,4F10.1,4F5.1)");
-    int n = runningNumber(io, r);
+    int n = imp::runningNumber(io, imp::lookup(r.table, r.o.name, largestNumber), imp::Missing::night,
+                               imp::missingStar(), {r.o.name});
     counts(io, r.o.starCounts);
     io.read(imp::rawFile, unused, {});
     counts(io, r.o.skyCounts);
     imp::Clock c;
     if (!imp::dayFractionTime(r.o.f, r.o.t, c)) {
-        leftOut(io, r.o, "Error: time outside the record");
+        imp::leftOut(io, byNameAndDay(), imp::Reason::time, r.o.name, r.o.f);
         return;
     }
     if (!rates(io, r)) return;
-    if (!record.write(io, imp::nightFile, n, c, r.star, r.sky)) leftOut(io, r.o, "Error: count rate too large for the record");
+    if (!record.write(io, imp::nightFile, n, c, r.star, r.sky))
+        imp::leftOut(io, byNameAndDay(), imp::Reason::rateTooLarge, r.o.name, r.o.f);
 }
 
 }  // namespace
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type A data  Rel. 4  March 27, 1995");
+    con::ask(io, "Creating KORTA type A data  Rel. 4  March 27, 1995");
     imp::openFiles(io, "Input file of Danish 0.5-m data?", imp::conTable);
     imp::showFirstLine(io);
     header(io);
@@ -112,4 +108,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace dan
+}  // namespace danimport

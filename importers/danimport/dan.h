@@ -4,8 +4,8 @@
 #pragma once
 #include "records.h"
 
-namespace dan {
+namespace danimport {
 
 void program(rec::Files& io);
 
-}  // namespace dan
+}  // namespace danimport

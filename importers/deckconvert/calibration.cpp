@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-namespace deck {
+namespace deckconvert {
 
 namespace {
 
@@ -95,4 +95,4 @@ void fitSegment(State& st, rec::Files& io, int seg) {
         io.write(screen, residual, {cal.x(i), cal.y(i), a * cal.x(i) - cal.y(i) + b, cal.mark(i)});
 }
 
-}  // namespace deck
+}  // namespace deckconvert

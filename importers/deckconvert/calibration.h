@@ -4,7 +4,7 @@
 #pragma once
 #include "deck.h"
 
-namespace deck {
+namespace deckconvert {
 
 // Straight-line least-squares fit y = a x + b over the points 1..n whose
 // mark is 0.
@@ -19,4 +19,4 @@ int readSegment(State& st, rec::Files& io);
 // the residual and mark of every point.
 void fitSegment(State& st, rec::Files& io, int seg);
 
-}  // namespace deck
+}  // namespace deckconvert

@@ -5,18 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "prompts.h"
 #include "records.h"
 #include "table.h"
 #include "text.h"
 
-namespace deck {
+namespace deckconvert {
 
 // File numbers, bound on first use to the command-line arguments in the
 // order the files are first used: deck, night data, control records, table.
 inline constexpr int tableFile = 1;
 inline constexpr int deckFile = 2;
 inline constexpr int controlFile = 3;
-inline constexpr int screen = 6;
+inline constexpr int screen = con::screen;  // the echo listing
 inline constexpr int nightFile = 7;
 
 // Capacities.
@@ -67,4 +68,4 @@ struct State {
 // of a record that the program refuses when it does not fit.
 bool fitsWithAllDecimals(double v, int w, int d);
 
-}  // namespace deck
+}  // namespace deckconvert

@@ -5,7 +5,7 @@
 
 #include "observations.h"
 
-namespace deck {
+namespace deckconvert {
 
 namespace {
 
@@ -128,4 +128,4 @@ void observations(State& st, rec::Files& io) {
     else layout2(st, io);
 }
 
-}  // namespace deck
+}  // namespace deckconvert

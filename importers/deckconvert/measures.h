@@ -4,9 +4,9 @@
 #pragma once
 #include "deck.h"
 
-namespace deck {
+namespace deckconvert {
 
 // Converts the observations up to the record or group with the end flag.
 void observations(State& st, rec::Files& io);
 
-}  // namespace deck
+}  // namespace deckconvert

@@ -10,7 +10,7 @@
 #include "measures.h"
 #include "observations.h"
 
-namespace deck {
+namespace deckconvert {
 
 namespace {
 
@@ -294,4 +294,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace deck
+}  // namespace deckconvert

@@ -3,9 +3,9 @@
 #pragma once
 #include "deck.h"
 
-namespace deck {
+namespace deckconvert {
 
 // The program: converts every night of the deck, then stops with code 7.
 void program(rec::Files& io);
 
-}  // namespace deck
+}  // namespace deckconvert

@@ -5,12 +5,14 @@
 #include "console.h"
 #include "contable.h"
 #include "deadtime.h"
-#include "header.h"
+#include "importers/common/header.h"
+#include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace eso {
+namespace esoimport {
 
 namespace {
 
@@ -55,7 +57,7 @@ const imp::RateRecord& record() {
 // the raw file gave.
 [[noreturn]] void fatalAt(rec::Files& io, const imp::ErrorLine& message, double f) {
     message.write(io, imp::nightFile, f, {f});
-    message.write(io, imp::screen, f, {f});
+    message.write(io, con::screen, f, {f});
     rec::stop(13);
 }
 
@@ -71,10 +73,14 @@ Read next(rec::Files& io, Measurement& m) {
     return Read::measurement;
 }
 
-void leftOut(rec::Files& io, const Measurement& m, const char* why, const char* what) {
-    static const rec::Format line("(A,' at GJD = ',F8.5,A)");
-    io.write(imp::screen, line, {why, m.f, what});
+// The line that names a measurement left out by its day fraction, and what
+// of the raw file is left out with it.
+const rec::Format& atGjd() {
+    static const rec::Format line("(1X,A,' at GJD = ',F8.5,A)");
+    return line;
 }
+const char* const groupLeftOut = ", its data sequence left out";
+const char* const singleLeftOut = ", left out";
 
 int passband(rec::Files& io, const Measurement& m) {
     static const imp::ErrorLine undefined("(' Error: Undifined filter at GJD= ',F8.5)");
@@ -87,10 +93,9 @@ int passband(rec::Files& io, const Measurement& m) {
     }
 }
 
-int runningNumber(rec::Files& io, const Run& r) {
-    int n = imp::lookup(r.table, r.m.name, largestNumber);
-    if (n == 0) imp::fatal(io, imp::missingStar(), {r.m.name});
-    return n;
+int starNumber(rec::Files& io, const Run& r) {
+    return imp::runningNumber(io, imp::lookup(r.table, r.m.name, largestNumber), imp::Missing::nightAndScreen,
+                              imp::missingStar(), {r.m.name});
 }
 
 [[noreturn]] void sequenceError(rec::Files& io, const Measurement& m) {
@@ -101,7 +106,7 @@ int runningNumber(rec::Files& io, const Run& r) {
 // The count rate of a measurement; false (reported) when it has none.
 bool rateOf(rec::Files& io, const Measurement& m, double& rate, const char* what) {
     if (imp::countRate(m.counts, m.t, rate)) return true;
-    leftOut(io, m, " Error: integration time 0 or below", what);
+    imp::leftOut(io, atGjd(), imp::Reason::integrationTime, m.f, what);
     return false;
 }
 
@@ -109,8 +114,8 @@ void warnAboveLimit(rec::Files& io, const Measurement& m, double rate) {
     static const rec::Format star("(' Warning: Star:',A8,'GJD= ',F8.5,A1,'-filter:')");
     static const rec::Format limit("('  !!!  Counts above the accepted limit  !!!')");
     if (rate <= rateLimit) return;
-    io.write(imp::screen, star, {m.name, m.f, m.filter});
-    io.write(imp::screen, limit, {});
+    io.write(con::screen, star, {m.name, m.f, m.filter});
+    io.write(con::screen, limit, {});
 }
 
 // Reads one measurement of a group; false when the raw file has ended.
@@ -122,7 +127,7 @@ bool groupMember(rec::Files& io, Run& r, bool& started) {
         started = true;
         return true;
     }
-    if (started || k == Read::cut) io.write(imp::screen, cut, {r.m.f});
+    if (started || k == Read::cut) io.write(con::screen, cut, {r.m.f});
     return false;
 }
 
@@ -134,8 +139,6 @@ int groupPassband(rec::Files& io, Run& r) {
     return p;
 }
 
-const char* const groupLeftOut = ", its data sequence left out";
-
 // One data sequence of four star and four sky measurements; false at the
 // end of the raw file.
 bool sequence(rec::Files& io, Run& r) {
@@ -146,9 +149,9 @@ bool sequence(rec::Files& io, Run& r) {
         if (!groupMember(io, r, started)) return false;
         if (r.m.flag.c[0] != '*') sequenceError(io, r.m);
         int p = groupPassband(io, r);
-        g.n(p) = runningNumber(io, r);
+        g.n(p) = starNumber(io, r);
         if (!imp::dayFractionTime(r.m.f, r.m.t, g.clock(p))) {
-            leftOut(io, r.m, " Error: time outside the record", groupLeftOut);
+            imp::leftOut(io, atGjd(), imp::Reason::time, r.m.f, groupLeftOut);
             g.bad = true;
         }
         if (!rateOf(io, r.m, g.star(p), groupLeftOut)) g.bad = true;
@@ -171,7 +174,7 @@ void writeSequence(rec::Files& io, Run& r) {
     if (g.bad) return;
     for (int p = 1; p <= 4; ++p) {
         if (!dtime::dead(g.star(p), r.dtc) || !dtime::dead(g.sky(p), r.dtc)) {
-            leftOut(io, r.m, " Error: count rate beyond the dead-time correction", groupLeftOut);
+            imp::leftOut(io, atGjd(), imp::Reason::deadTime, r.m.f, groupLeftOut);
             return;
         }
     }
@@ -184,29 +187,29 @@ void single(rec::Files& io, Run& r) {
     const Measurement& m = r.m;
     int p = passband(io, m);
     int n = -1;
-    if (m.flag.c[0] == '*') n = runningNumber(io, r);
+    if (m.flag.c[0] == '*') n = starNumber(io, r);
     else if (m.flag.c[0] != 'B') fatalAt(io, flag, m.f);
     imp::Clock c;
     if (!imp::dayFractionTime(m.f, m.t, c)) {
-        leftOut(io, m, " Error: time outside the record", ", left out");
+        imp::leftOut(io, atGjd(), imp::Reason::time, m.f, singleLeftOut);
         return;
     }
     double rate = 0.0;
-    if (!rateOf(io, m, rate, ", left out")) return;
+    if (!rateOf(io, m, rate, singleLeftOut)) return;
     warnAboveLimit(io, m, rate);
     if (!record().write(io, imp::nightFile, p, n, c, rate))
-        leftOut(io, m, " Error: count rate too large for the record", ", left out");
+        imp::leftOut(io, atGjd(), imp::Reason::rateTooLarge, m.f, singleLeftOut);
 }
 
 void tube(rec::Files& io, Run& r) {
     static const rec::Format wrong("(' Error:',I2,'-unvalid tube choice (must be 1/2)')");
     while (true) {
-        int answer = imp::askInteger(io, " The photomultiplier used (1 - EMI, 2 - HAMA):");
+        int answer = con::askInteger(io, " The photomultiplier used (1 - EMI, 2 - HAMA):");
         if (answer == 1 || answer == 2) {
             r.dtc = answer == 1 ? 5.8e-8 : 7.7e-8;
             return;
         }
-        io.write(imp::screen, wrong, {answer});
+        io.write(con::screen, wrong, {answer});
     }
 }
 
@@ -230,7 +233,7 @@ void night(rec::Files& io, Run& r) {
                                      "', left out')");
         Read k;
         while ((k = next(io, r.m)) == Read::measurement) single(io, r);
-        if (k == Read::cut) io.write(imp::screen, cut, {r.m.f});
+        if (k == Read::cut) io.write(con::screen, cut, {r.m.f});
     }
     imp::endNight(io);
     io.close(imp::rawFile);
@@ -243,16 +246,16 @@ void program(rec::Files& io) {
     static const rec::Format firstCharacter("(A1)");
     Run r;
     tube(io, r);
-    imp::ask(io, " Mode of the transformation? (0 or 1):");
-    io.readFree(imp::keyboard, {r.mode});
+    con::ask(io, " Mode of the transformation? (0 or 1):");
+    io.readFree(con::keyboard, {r.mode});
     imp::readConTable(io, r.table);
     rec::Text<1> more;
     do {
         night(io, r);
-        imp::ask(io, "Next file to be transformed? (y/n)");
-        io.read(imp::keyboard, firstCharacter, {more});
+        con::ask(io, "Next file to be transformed? (y/n)");
+        io.read(con::keyboard, firstCharacter, {more});
     } while (more.c[0] == 'y' || more.c[0] == 'Y');
     rec::stop(7);
 }
 
-}  // namespace eso
+}  // namespace esoimport

@@ -4,8 +4,8 @@
 #pragma once
 #include "records.h"
 
-namespace eso {
+namespace esoimport {
 
 void program(rec::Files& io);
 
-}  // namespace eso
+}  // namespace esoimport

@@ -2,12 +2,14 @@
 
 #include "console.h"
 #include "deadtime.h"
-#include "header.h"
+#include "importers/common/header.h"
+#include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace spm {
+namespace spmimport {
 
 namespace {
 
@@ -34,13 +36,13 @@ const tab::Vec<double, 3> skyFactor{{0.06984, 0.06862, 0.06422}};
 // The high voltage, and a new dead-time coefficient when it is negative.
 void voltage(rec::Files& io, Run& r, imp::Night& night) {
     static const rec::Format tooLong("(' The high voltage has at most 4 digits')");
-    int vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
+    int vn = con::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
     while (vn > 9999 || vn < -9999) {
-        io.write(imp::screen, tooLong, {});
-        vn = imp::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
+        io.write(con::screen, tooLong, {});
+        vn = con::askInteger(io, "High voltage in volts? (integer up to 4 digits)");
     }
     if (vn < 0) {
-        r.dtc = imp::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
+        r.dtc = con::askReal(io, "Enter a new value of dead-time coef. for 1 sec.");
         vn = -vn;
     }
     night.voltage = vn;
@@ -73,21 +75,20 @@ void convert(rec::Files& io, Run& r) {
     }
     int p = 4 - l.filter;
     imp::Clock c{l.h, l.m, l.s + 0.5 * l.t};
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, imp::byPassbandAndTime(), why, p, l.n, c.h, c.m, c.s); };
     double rate = 0.0;
-    if (l.n == 0) return imp::leftOut(io, "Error: running number 0", p, l.n, c);
-    if (!imp::countRate(l.counts, l.t, rate)) return imp::leftOut(io, "Error: integration time 0 or below", p, l.n, c);
-    if (!dtime::dead(rate, r.dtc))
-        return imp::leftOut(io, "Error: count rate beyond the dead-time correction", p, l.n, c);
+    if (l.n == 0) return leftOut(imp::Reason::runningNumberZero);
+    if (!imp::countRate(l.counts, l.t, rate)) return leftOut(imp::Reason::integrationTime);
+    if (!dtime::dead(rate, r.dtc)) return leftOut(imp::Reason::deadTime);
     if (l.flag.c[0] == 'B') rate *= skyFactor(p);
-    if (!record.write(io, imp::nightFile, p, l.n, c, rate))
-        imp::leftOut(io, "Error: count rate too large for the record", p, l.n, c);
+    if (!record.write(io, imp::nightFile, p, l.n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 void night(rec::Files& io, Run& r) {
     static const rec::Format title("('Night ',A6,' SPM 0.84-m UBV ',A8,1X,'VN ',I4,'V',1X)");
     static const rec::Format parameters(
         "(F3.0,I3,I5,' 330',8X,' -420.',/,'-7.6975556',21X,'31.',7X,'2.6',18X,'7.0',5X,'SanPedro')");
-    imp::ask(io, r.release->banner);
+    con::ask(io, r.release->banner);
     imp::openFiles(io, "Input file of San Pedro Martir data?");
     imp::Night answers;
     imp::nightHeader(io,
@@ -107,7 +108,7 @@ void program(rec::Files& io, const Release& release) {
     r.release = &release;
     r.dtc = release.deadTime;
     do night(io, r);
-    while (imp::askInteger(io, "Another night? Write 1;  Stop? Write 0") != 0);
+    while (con::askInteger(io, "Another night? Write 1;  Stop? Write 0") != 0);
     rec::stop(7);
 }
 
@@ -121,4 +122,4 @@ void release1(rec::Files& io) {
     program(io, r);
 }
 
-}  // namespace spm
+}  // namespace spmimport

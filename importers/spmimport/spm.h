@@ -6,7 +6,7 @@
 
 #include "records.h"
 
-namespace spm {
+namespace spmimport {
 
 struct Release {
     std::string_view banner;
@@ -19,4 +19,4 @@ void program(rec::Files& io, const Release& release);
 void release3(rec::Files& io);
 void release1(rec::Files& io);
 
-}  // namespace spm
+}  // namespace spmimport

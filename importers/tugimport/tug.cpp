@@ -1,12 +1,17 @@
 #include "tug.h"
 
+#include <string_view>
+
 #include "console.h"
-#include "header.h"
+#include "contable.h"
+#include "importers/common/header.h"
+#include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace tug {
+namespace tugimport {
 
 namespace {
 
@@ -40,8 +45,9 @@ struct Run {
 // The integration time; an answer of 0 or below is refused and asked again.
 void integrationTime(rec::Files& io, double& t) {
     static const rec::Format refused("(' Error: the integration time must be above 0 seconds')");
-    for (t = imp::askReal(io, "Integration time in sec.?"); !(t > 0.0); t = imp::askReal(io, "Integration time in sec.?"))
-        io.write(imp::screen, refused, {});
+    static constexpr std::string_view prompt = "Integration time in sec.?";
+    for (t = con::askReal(io, prompt); !(t > 0.0); t = con::askReal(io, prompt))
+        io.write(con::screen, refused, {});
 }
 
 void header(rec::Files& io, Run& r) {
@@ -62,7 +68,7 @@ void readCodes(rec::Files& io, CodeTable& t) {
     static const rec::Format full("(' Error: TUG.CON holds more than',I4,' numbers')");
     int beyond = 0;
     if (io.readFreeOrEnd(imp::tableFile, {rec::Item::range(t.number.data(), CodeTable::capacity), beyond})) {
-        io.write(imp::screen, full, {CodeTable::capacity});
+        io.write(con::screen, full, {CodeTable::capacity});
         imp::stopWithoutNight(io);
     }
     io.close(imp::tableFile);
@@ -92,8 +98,8 @@ bool next(rec::Files& io, Line& l) {
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star code',I2,' is missing in TUG.CON')");
     int n = r.table.number(r.l.code + 1);
-    if (n == 0 || n < smallestNumber || n > largestNumber) imp::fatal(io, missing, {r.l.code});
-    return n;
+    bool fits = n >= smallestNumber && n <= largestNumber;
+    return imp::runningNumber(io, fits ? n : 0, imp::Missing::nightAndScreen, missing, {r.l.code});
 }
 
 // The passband of a filter letter, upper case first; 0 for none.
@@ -124,16 +130,16 @@ void convert(rec::Files& io, Run& r) {
     double hours = l.h + l.m / 60.0 + (l.s - 1.5 * r.t) / 3600.0;
     if (hours < 0.0) hours += 24.0;
     imp::Clock c;
-    if (!imp::clockTime(hours, c)) imp::leftOut(io, "Error: time outside the record", p, n, c);
-    else if (!record.write(io, imp::nightFile, p, n, c, rate))
-        imp::leftOut(io, "Error: count rate too large for the record", p, n, c);
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, imp::byPassbandAndTime(), why, p, n, c.h, c.m, c.s); };
+    if (!imp::clockTime(hours, c)) leftOut(imp::Reason::time);
+    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 }  // namespace
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type B data  Rel. 2.0  November 10, 1998");
+    con::ask(io, "Creating KORTA type B data  Rel. 2.0  November 10, 1998");
     imp::openFiles(io, "Input file of TUG data?", "TUG.CON");
     header(io, r);
     readCodes(io, r.table);
@@ -142,4 +148,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace tug
+}  // namespace tugimport

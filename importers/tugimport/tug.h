@@ -4,8 +4,8 @@
 #pragma once
 #include "records.h"
 
-namespace tug {
+namespace tugimport {
 
 void program(rec::Files& io);
 
-}  // namespace tug
+}  // namespace tugimport

@@ -2,12 +2,14 @@
 
 #include "console.h"
 #include "contable.h"
-#include "header.h"
+#include "importers/common/header.h"
+#include "leftout.h"
 #include "observations.h"
+#include "prompts.h"
 #include "table.h"
 #include "timerate.h"
 
-namespace xl {
+namespace xlimport {
 
 namespace {
 
@@ -29,7 +31,7 @@ struct Run {
 };
 
 void openFiles(rec::Files& io) {
-    rec::Text<12> table = imp::askName(io, "Input file of the conversion table of objects?");
+    rec::Text<12> table = con::askName(io, "Input file of the conversion table of objects?");
     imp::openFiles(io, "Input file of Xing-Long data?", table.view());
 }
 
@@ -49,7 +51,7 @@ void header(rec::Files& io) {
     int month = 0, year = 0;
     int given = io.readFreeLine(imp::rawFile, {day, month, year});
     if (given < 3) {
-        io.write(imp::screen, noDate, {io.line(imp::rawFile), given});
+        io.write(con::screen, noDate, {io.line(imp::rawFile), given});
         imp::stopWithoutNight(io);
     }
     if (imp::badDate(io, day, month, year)) imp::stopWithoutNight(io);
@@ -69,15 +71,13 @@ bool next(rec::Files& io, Measurement& m) {
     return true;
 }
 
-// The running number of the first entry of the name; a name without one, or
-// whose number is 0, is fatal.  Its message goes to the screen alone, so the
-// night begun is not kept.
+// The running number of the first entry of the name (negative for the sky);
+// a name without one, or whose number is 0, is fatal.  Its message goes to
+// the screen alone, so the night begun is not kept.
 int runningNumber(rec::Files& io, const Run& r) {
     static const rec::Format missing("(' Error: Star ',A5,' is missing in conversion table')");
     int i = imp::entryOf(r.table, r.m.name);
-    if (i > 0 && r.table.number(i) != 0) return r.table.number(i);
-    io.write(imp::screen, missing, {r.m.name});
-    imp::stopWithoutNight(io);
+    return imp::runningNumber(io, i > 0 ? r.table.number(i) : 0, imp::Missing::screen, missing, {r.m.name});
 }
 
 int passband(rec::Files& io, const Measurement& m) {
@@ -92,9 +92,10 @@ int passband(rec::Files& io, const Measurement& m) {
     }
 }
 
-void leftOut(rec::Files& io, const Measurement& m, const char* why) {
+// The line that names a measurement left out by its object and decimal time.
+const rec::Format& byNameAndTime() {
     static const rec::Format line("(1X,A,' - measurement of ',A4,' at time',F9.4,' left out')");
-    io.write(imp::screen, line, {why, m.name, m.time});
+    return line;
 }
 
 void convert(rec::Files& io, Run& r) {
@@ -104,16 +105,17 @@ void convert(rec::Files& io, Run& r) {
     int p = passband(io, m);
     imp::Clock c;
     double rate = 0.0;
-    if (!imp::clockTime(m.time, c)) leftOut(io, m, "Error: time outside the record");
-    else if (!imp::countRate(m.counts, m.t, rate)) leftOut(io, m, "Error: integration time 0 or below");
-    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(io, m, "Error: count rate too large for the record");
+    auto leftOut = [&](imp::Reason why) { imp::leftOut(io, byNameAndTime(), why, m.name, m.time); };
+    if (!imp::clockTime(m.time, c)) leftOut(imp::Reason::time);
+    else if (!imp::countRate(m.counts, m.t, rate)) leftOut(imp::Reason::integrationTime);
+    else if (!record.write(io, imp::nightFile, p, n, c, rate)) leftOut(imp::Reason::rateTooLarge);
 }
 
 }  // namespace
 
 void program(rec::Files& io) {
     Run r;
-    imp::ask(io, "Creating KORTA type B data  Rel. 1  November 11, 1994");
+    con::ask(io, "Creating KORTA type B data  Rel. 1  November 11, 1994");
     openFiles(io);
     header(io);
     readTable(io, r.table);
@@ -122,4 +124,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace xl
+}  // namespace xlimport

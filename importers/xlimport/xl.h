@@ -4,8 +4,8 @@
 #pragma once
 #include "records.h"
 
-namespace xl {
+namespace xlimport {
 
 void program(rec::Files& io);
 
-}  // namespace xl
+}  // namespace xlimport

@@ -15,7 +15,7 @@
 #elif defined(FUZZ_XL)
 #include "xl.h"
 #elif defined(FUZZ_DECK)
-#include "night.h"
+#include "importers/deckconvert/night.h"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,28 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::put("TAB.CON", fuzz::source("examples/eso/TAB.CON"));
     std::string answers = std::to_string(1 + (choice & 1)) + "\n" + std::to_string((choice >> 1) & 1) +
                           "\nraw\nnight\n25/98\nOBSERVER\nclear sky, some wind\n5 3 1998\nn\n";
-    fuzz::drive(eso::program, answers);
+    fuzz::drive(esoimport::program, answers);
 #elif defined(FUZZ_SPM)
     fuzz::put("TAB.CON", fuzz::source("examples/eso/TAB.CON"));
     std::string volts = choice & 2 ? "-1250\n1.0E-06\n" : "1250\n";
-    fuzz::drive(choice & 1 ? spm::release1 : spm::release3,
+    fuzz::drive(choice & 1 ? spmimport::release1 : spmimport::release3,
                 "raw\nnight\n5/98\nPEREZ\n" + volts + "photometric\n5 3 1998\n0\n");
 #elif defined(FUZZ_TUG)
     (void)choice;
     fuzz::put("TUG.CON", fuzz::source("tests/importers/tugimport/night/TUG.CON"));
-    fuzz::drive(tug::program, "raw\nnight\n12/98\nOzdemir\nclear, steady\n5 3 1998\n0\n-2\n10\n");
+    fuzz::drive(tugimport::program, "raw\nnight\n12/98\nOzdemir\nclear, steady\n5 3 1998\n0\n-2\n10\n");
 #elif defined(FUZZ_DAN)
     (void)choice;
     fuzz::put("TAB.CON", fuzz::source("tests/importers/danimport/night/TAB.CON"));
-    fuzz::drive(dan::program, "raw\nnight\n3/95\nSterken\nphotometric\n27,3,1995\n");
+    fuzz::drive(danimport::program, "raw\nnight\n3/95\nSterken\nphotometric\n27,3,1995\n");
 #elif defined(FUZZ_XL)
     (void)choice;
     fuzz::put("con", fuzz::source("tests/importers/xlimport/night/xl.con"));
-    fuzz::drive(xl::program, "con\nraw\nnight\n");
+    fuzz::drive(xlimport::program, "con\nraw\nnight\n");
 #elif defined(FUZZ_DECK)
     (void)choice;
     fuzz::put("tran", fuzz::source("tests/importers/deckconvert/twonights/tran"));
-    fuzz::drive(deck::program, "", {"raw", "night", "ctl", "tran"});
+    fuzz::drive(deckconvert::program, "", {"raw", "night", "ctl", "tran"});
 #endif
     return 0;
 }

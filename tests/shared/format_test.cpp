@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format.h"
+#include "scratch.h"
 
 namespace {
 
@@ -272,6 +273,86 @@ TEST(FormatParsing, UsedListsAreAccepted) {
         "(1H),2H//,1H )", "(/)", "(///)", "('a''b'/'c')", "(3(1X,A2,F4.0))", "(A)", "(24(2H* ))",
     };
     for (const char* f : good) EXPECT_NO_THROW(rec::Format{f}) << f;
+}
+
+// Lists derived from a parsed list write as the lists typed with the
+// changed field would, and as worked out by hand.
+TEST(DerivedLists, ItemsAndTheirFields) {
+    EXPECT_EQ(rec::Format("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)").items(), 10);
+    EXPECT_EQ(rec::Format("(5X,'only text'/)").items(), 0);
+    EXPECT_EQ(rec::Format("(I3,2(I2,1X))").items(), 3);
+    EXPECT_EQ(rec::Format("(300(2F5.1))").items(), 600);
+    rec::Format dan("(I5,2I3,F9.5,4F10.1,4F5.1)");
+    EXPECT_EQ(dan.field(3).w, 9);
+    EXPECT_EQ(dan.field(7).w, 10);
+    EXPECT_EQ(dan.field(7).d, 1);
+    EXPECT_EQ(dan.field(8).w, 5);
+    EXPECT_EQ(dan.field(11).op, rec::Format::Op::F);
+    EXPECT_THROW(dan.field(12), rec::FormatFault);
+    EXPECT_THROW(dan.field(-1), rec::FormatFault);
+}
+
+TEST(DerivedLists, FewerDecimalsInOneField) {
+    Scratch s;
+    // Items for lists of four, three or no integers before the reals.
+    rec::Items four = {1, 12, 3, 15, 63.0, 1234.5678};
+    rec::Items three = {21, 20, 28, 38.0, 600.25, 450.75, 200.125, 300.5, 25.375, 20.625, 10.5, 15.25};
+    rec::Items one = {7, 1.234, 5.678, 9.012};
+    rec::Items none = {1.2, 2.3, 3.4, 4.6, 5.7, 6.8};
+    struct Case {
+        const char* list;
+        int k, d;
+        const char* typed;  // the same list typed with the changed field
+        const rec::Items& values;
+    } cases[] = {
+        {"(I1,I4,2I3,F9.4,F10.3)", 5, 1, "(I1,I4,2I3,F9.4,F10.1)", four},
+        {"(I5,2I3,F9.5,4F10.1,4F5.1)", 6, 0, "(I5,2I3,F9.5,2F10.1,F10.0,F10.1,4F5.1)", three},
+        {"(I5,2I3,F9.5,4F10.1,4F5.1)", 4, 0, "(I5,2I3,F9.5,F10.0,3F10.1,4F5.1)", three},
+        {"(I5,2I3,F9.5,4F10.1,4F5.1)", 11, 0, "(I5,2I3,F9.5,4F10.1,3F5.1,F5.0)", three},
+        // A skip before the repeat stays before its first field alone.
+        {"(I2,3X,3F6.2)", 2, 0, "(I2,3X,F6.2,F6.0,F6.2)", one},
+        {"(I2,3X,3F6.2)", 1, 1, "(I2,3X,F6.1,2F6.2)", one},
+        // A split before the group the walk reverts to leaves the reversion
+        // on that group.
+        {"(2F5.1,2(F4.1,1X))", 0, 0, "(F5.0,F5.1,2(F4.1,1X))", none},
+    };
+    for (const Case& c : cases) {
+        rec::Format f(c.list);
+        EXPECT_EQ(s.written(f.withDecimals(c.k, c.d), c.values), s.written(rec::Format(c.typed), c.values)) << c.list;
+    }
+    rec::Format spm("(I1,I4,2I3,F9.4,F10.3)");
+    EXPECT_EQ(s.written(spm.withDecimals(5, 0), {3, 12, 3, 15, 63.0, 1234567.891}),
+              std::vector<std::string>{"3  12  3 15  63.0000  1234568."});
+    EXPECT_EQ(s.written(rec::Format("(2F5.1,2(F4.1,1X))").withDecimals(0, 0), {1.2, 2.3, 3.4, 4.6, 5.7, 6.8}),
+              (std::vector<std::string>{"   1.  2.3 3.4  4.6", " 5.7  6.8"}));
+    // The list it came from is unchanged.
+    EXPECT_EQ(s.written(spm, {3, 12, 3, 15, 63.0, 123.4564}),
+              std::vector<std::string>{"3  12  3 15  63.0000   123.456"});
+}
+
+TEST(DerivedLists, AnExponentInOneField) {
+    Scratch s;
+    rec::Format gjd("(' Error: Undifined filter at GJD= ',F8.5)");
+    EXPECT_EQ(s.written(gjd.withExponent(0, 1), {123456.0}),
+              std::vector<std::string>{" Error: Undifined filter at GJD=  1.2D+05"});
+    // The scale factor in force before the field holds again after it.
+    EXPECT_EQ(s.written(rec::Format("(F8.2,F10.2,F8.2)").withExponent(1, 3), {1.5, -25000.0, 2.5}),
+              s.written(rec::Format("(F8.2,1PD10.3,0PF8.2)"), {1.5, -25000.0, 2.5}));
+    EXPECT_EQ(s.written(rec::Format("(1PD10.3,2F8.2)").withExponent(1, 1), {5e-8, 1.5, 2.5}),
+              std::vector<std::string>{" 5.000D-08 1.5D+00   25.00"});
+}
+
+TEST(DerivedLists, FieldsThatCannotBeChangedAreRefused) {
+    rec::Format spm("(I1,I4,2I3,F9.4,F10.3)");
+    EXPECT_THROW(spm.withDecimals(1, 0), rec::FormatFault);    // an I field
+    EXPECT_THROW(spm.withDecimals(5, 11), rec::FormatFault);   // more decimals than columns
+    EXPECT_THROW(spm.withDecimals(6, 1), rec::FormatFault);    // no such item
+    EXPECT_THROW(spm.withExponent(5, 4), rec::FormatFault);    // 4 decimals and an exponent need 11 columns
+    EXPECT_NO_THROW(spm.withExponent(5, 3));
+    EXPECT_THROW(rec::Format("(A8,F10.3)").withExponent(0, 1), rec::FormatFault);
+    // A group that the walk repeats itself has no field of its own for each item.
+    EXPECT_THROW(rec::Format("(300(2F5.1))").withDecimals(3, 0), rec::FormatFault);
+    EXPECT_NO_THROW(rec::Format("(F5.1,300(2F5.1))").withDecimals(0, 0));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "console.h"
 #include "contable.h"
-#include "header.h"
+#include "importers/common/header.h"
 #include "observations.h"
 #include "runner.h"
 #include "timerate.h"
@@ -93,7 +93,7 @@ TEST(FittingDecimals, FewerDecimalsUntilTheValueFits) {
 }
 
 TEST(RateRecord, WritesTheRateWithTheDecimalsThatFit) {
-    testrun::Dir dir("importkit-records");
+    testrun::Dir dir("importers_common-records");
     {
         rec::Files io;
         io.createNew(imp::nightFile, dir.file("night"));
@@ -126,7 +126,7 @@ TEST(StarSkyRecord, EachRateWithTheDecimalsThatFit) {
         r(4) = d;
         return r;
     };
-    testrun::Dir dir("importkit-starsky");
+    testrun::Dir dir("importers_common-starsky");
     {
         rec::Files io;
         io.createNew(imp::nightFile, dir.file("night"));
@@ -184,7 +184,7 @@ Lines dialogue(const testrun::Dir& dir, const imp::HeaderVariant& v, const std::
 }
 
 TEST(NightHeader, CutsAnswersToTheirLengthsAndWritesTheHeader) {
-    testrun::Dir dir("importkit-header");
+    testrun::Dir dir("importers_common-header");
     static const rec::Format title("('Night ',A6,' ESO 0.5-m uvby ',A8,1X)");
     static const rec::Format parameters("(F3.0,I3,I5,' 412')");
     imp::HeaderVariant v{&title, false, imp::commentRound, "Date of the beginning of the night (day, month, year)?",
@@ -201,7 +201,7 @@ TEST(NightHeader, CutsAnswersToTheirLengthsAndWritesTheHeader) {
 }
 
 TEST(NightHeader, QuestionsBetweenAndAVoltageInTheTitle) {
-    testrun::Dir dir("importkit-header-voltage");
+    testrun::Dir dir("importers_common-header-voltage");
     static const rec::Format title("('Night ',A6,' SPM 0.84-m UBV ',A8,1X,'VN ',I4,'V',1X)");
     static const rec::Format parameters(
         "(F3.0,I3,I5,' 330',8X,' -420.',/,'-7.6975556',21X,'31.',7X,'2.6',18X,'7.0',5X,'SanPedro')");
@@ -210,8 +210,8 @@ TEST(NightHeader, QuestionsBetweenAndAVoltageInTheTitle) {
                          imp::commentSquare,
                          "Date of the beginning of night (day-month-year)?",
                          &parameters,
-                         [](rec::Files& io, imp::Night& n) { n.voltage = imp::askInteger(io, "Volts?"); },
-                         [](rec::Files& io, imp::Night&) { imp::ask(io, "After the date"); }};
+                         [](rec::Files& io, imp::Night& n) { n.voltage = con::askInteger(io, "Volts?"); },
+                         [](rec::Files& io, imp::Night&) { con::ask(io, "After the date"); }};
     std::string screen;
     std::string comment(45, 'c');
     Lines night = dialogue(dir, v, "1/02\nME\n1250\n" + comment + "\n31 12 2001\n", screen);

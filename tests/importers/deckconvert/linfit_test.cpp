@@ -10,8 +10,8 @@
 namespace {
 
 struct Points {
-    tab::Vec<double, deck::points> x, y;
-    tab::Vec<std::int16_t, deck::points> mark;
+    tab::Vec<double, deckconvert::points> x, y;
+    tab::Vec<std::int16_t, deckconvert::points> mark;
     int n = 0;
     void add(double clock, double hours, std::int16_t m = 0) {
         ++n;
@@ -37,11 +37,11 @@ Points night() {
 TEST(Linfit, AllPointsAndWithoutTheMarkedOne) {
     Points p = night();
     double a = 0, b = 0;
-    deck::linfit(p.x, p.y, p.mark, a, b, p.n);
+    deckconvert::linfit(p.x, p.y, p.mark, a, b, p.n);
     EXPECT_NEAR(a, 0.009186441798941798, 1e-13);
     EXPECT_NEAR(b, 24.168883597883596, 1e-10);
     p.mark(5) = 1;
-    deck::linfit(p.x, p.y, p.mark, a, b, p.n);
+    deckconvert::linfit(p.x, p.y, p.mark, a, b, p.n);
     EXPECT_NEAR(a, 0.009166609589041093, 1e-13);
     EXPECT_NEAR(b, 24.16670205479452, 1e-10);
 }
@@ -53,7 +53,7 @@ TEST(Linfit, TwoPointsGiveTheLineThroughThem) {
     p.add(48, 21.75);
     p.add(1000, 99);
     double a = 0, b = 0;
-    deck::linfit(p.x, p.y, p.mark, a, b, 2);
+    deckconvert::linfit(p.x, p.y, p.mark, a, b, 2);
     EXPECT_DOUBLE_EQ(a, 1.0 / 128);
     EXPECT_DOUBLE_EQ(b, 21.375);
 }
