@@ -5,12 +5,13 @@
 # layout whose object 1 is the comparison object of the night; observation
 # i is of object i mod m + 1 of the m objects observed, each observation
 # lies 0.16 s after the one before it (its passbands 0.04 s apart), and
-# every record goes to both archives.
+# the night writes both archives (listing level 1).
 # 1. Averaging mode (averaging constant 1 s, one normal point per
 #    observation): nights whose normal points share their times in groups
 #    of K = 250, 500, 1000 and 2000 observations of as many objects, beside
 #    the same night with distinct times; reported: each K against distinct
-#    times, and the growth per doubling of K.  The goal: linear in K.
+#    times, and the growth per doubling of K.  The goal: linear work, so
+#    that the time no longer grows with K.
 # 2. 2,000 objects observed against 10, in the normal mode and in the
 #    averaging mode.  The goal: at most 1.3 times, outside what the search
 #    for the normal points of the averaging mode must do.
@@ -27,7 +28,8 @@ source "$here/bench/timing.sh"
 n=98000
 
 # The table of objects: object 1 of type 2 (comparison object), the others
-# of type 1 (program objects), near 19 h and +40 degrees.
+# of type 1 (program objects), between 19 h and 20 h of right ascension
+# and +30 and +49 degrees of declination.
 awk 'BEGIN {
     for (i = 1; i <= 2000; i++)
         printf "%4d%2d2000.%3d%3d%3d%4d%3d%3d%7.3f%7.3f%7.3f%7.3f%10d%-12s\n",
