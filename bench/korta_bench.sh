@@ -20,11 +20,8 @@
 # brackets.
 # Usage: bench/korta_bench.sh [build folder]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$here/build}")
+source "$(dirname "$0")/timing.sh"
 korta=$build/reduction/korta
-source "$here/bench/scratch.sh"
-source "$here/bench/timing.sh"
 n=98000
 
 # The table of objects: object 1 of type 2 (comparison object), the others

@@ -10,11 +10,8 @@
 # the median with the smallest and largest value of the rounds in brackets.
 # Usage: bench/korta_layout2_bench.sh [build folder]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$here/build}")
+source "$(dirname "$0")/timing.sh"
 korta=$build/reduction/korta
-source "$here/bench/scratch.sh"
-source "$here/bench/timing.sh"
 
 printf '  1 72000. 18 36 56  38 47  1  3.430  0.000 -0.010  0.000    172167STAR A\n' > t.tab
 printf '  2 72000. 19 50 47   8 52  6  4.170  0.220  0.090  0.000    187642STAR B\n  0\n' >> t.tab

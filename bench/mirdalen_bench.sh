@@ -11,11 +11,8 @@
 # archive beside the single-threaded sort.
 # Usage: bench/mirdalen_bench.sh [build folder]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$here/build}")
+source "$(dirname "$0")/timing.sh"
 mirdalen=$build/archtools/mirdalen
-source "$here/bench/scratch.sh"
-source "$here/bench/timing.sh"
 
 # The table of objects (three-digit layout).
 source "$here/bench/objects.sh"

@@ -15,12 +15,9 @@
 # times as long for the large archive as for the half-size one.
 # Usage: bench/nirvo_bench.sh [build folder]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$here/build}")
+source "$(dirname "$0")/timing.sh"
 nirvo=$build/archive/nirvo
 plain=$build/bench/archive_read
-source "$here/bench/scratch.sh"
-source "$here/bench/timing.sh"
 
 # The table of objects (three-digit layout) of 2,000 stars, and the
 # observer table.
@@ -71,7 +68,10 @@ awk 'NR <= 999999 && !seen[substr($0, 1, 7) substr($0, 71, 7)]++ { count[substr(
     { echo "a star of the differential archive has 300 comparison stars or fewer"; exit 1; }
 
 # One plain read of an archive of n data lines.
-read_time() { cpu read.out "$plain" "$1" "$2"; }  # archive n
+read_time() {  # archive n
+    cpu read.out "$plain" "$1" "$2"
+    grep -q "^$2 data lines" read.out || { echo "archive_read failed on $1:" >&2; cat read.out >&2; exit 1; }
+}
 
 # One nirvo run on the control records in file ctl (the console answer).
 nirvo_time() {  # ctl

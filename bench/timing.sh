@@ -1,11 +1,17 @@
-# Sourced by the benchmark scripts after scratch.sh, with $build the build
-# folder: times single runs of a program with bench/cputime (processor time,
+# Sourced by the benchmark scripts, whose first argument names the build
+# folder (build/ of the checkout when there is none): sets here (the
+# checkout) and build, makes the scratch folder of scratch.sh the current
+# folder, times single runs of a program with bench/cputime (processor time,
 # user and system, to the microsecond), repeats a series of runs in turns,
 # round after round, and reports the median and the spread (smallest and
 # largest value) of any figure formed from the times of one round, so that
 # the runs compared with each other always lie close together in time.
 # REPS in the environment sets the number of rounds (at least 5).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath "${1:-$here/build}")
+source "$here/bench/scratch.sh"
 cputime=$build/bench/cputime
+[ -x "$cputime" ] || { echo "$cputime is missing: build the benchmarks first" >&2; exit 1; }
 reps=${REPS:-5}
 [ "$reps" -ge 5 ] || { echo "REPS must be at least 5" >&2; exit 1; }
 input=/dev/null  # what a timed command reads on its standard input
