@@ -1,14 +1,24 @@
 // Archive data records read and written through the fixed-column notation,
 // beside a loop doing the same fields with direct from_chars/to_chars calls.
+// Each of the four runs five repetitions of three passes over 1,000,000
+// records, the repetitions of all four interleaved in random order
+// (--benchmark_enable_random_interleaving=false runs them one benchmark
+// after another); at the end the ratios notation / direct calls of the read
+// and of the write are printed: the quotient of the medians of the
+// processor time per pass over the repetitions, with the median, smallest
+// and largest of each side in brackets.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records.h"
 
@@ -172,10 +182,53 @@ void BaselineWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * records);
 }
 
+// The console report, keeping the processor time per pass of every
+// repetition of each benchmark for the ratios.
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    Ratios() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+    }
+    // The ratio of the medians of a and b, and the spread of each.
+    void print(const char* what, const std::string& a, const std::string& b) {
+        std::vector<double>&x = times_[a], &y = times_[b];
+        if (x.empty() || y.empty()) return;
+        std::printf("%s: %s / %s = %.2f (ms per pass: %.1f [%.1f, %.1f] / %.1f [%.1f, %.1f])\n", what, a.c_str(),
+                    b.c_str(), median(x) / median(y), median(x), min(x), max(x), median(y), min(y), max(y));
+    }
+
+private:
+    static double median(std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    static double min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+    static double max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+    std::map<std::string, std::vector<double>> times_;
+};
+
 }  // namespace
 
-BENCHMARK(NotationRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BaselineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(NotationWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BaselineWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(NotationRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BaselineRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(NotationWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BaselineWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    Ratios report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.print("read", "NotationRead", "BaselineRead");
+    report.print("write", "NotationWrite", "BaselineWrite");
+    benchmark::Shutdown();
+    return 0;
+}

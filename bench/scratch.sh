@@ -1,8 +1,5 @@
 # Sourced by the benchmark scripts: a scratch folder of their own, removed
-# when the script ends, made the current folder; seconds gives the time of
-# day in seconds.
+# when the script ends, made the current folder.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
-seconds() { date +%s.%N; }
