@@ -142,21 +142,23 @@ void plain(State& st, const Obs& o, bool measured) {
     for (int j = 1; j <= st.data.nc; ++j) st.data.vj(j) = measured ? o.m[j] : notMeasured;
 }
 
+// Fixed values of the channels the night lacks, far above the not-measured
+// mark.
+void absentChannels(data& dt) {
+    if (dt.nc <= 3) dt.vj(4) = 4e8;
+    if (dt.nc <= 2) dt.vj(3) = 1e8;
+    if (dt.nc == 1) dt.vj(2) = 3e20;
+}
+
 // Standard magnitudes of observation mi; the values stay in vj.
 void transform(State& st, rec::Files& io, int mi, const Obs& air, const Vec<double, 24>& h) {
     data& dt = st.data;
     int nc = dt.nc;
     int l = dt.nk(mi, 1);
     Obs o = air;
-    if (nc <= 3) dt.vj(4) = 4e8;
-    if (nc <= 2) {
-        dt.vj(3) = 1e8;
-        o.C2 = dt.c(3, l) - dt.c(2, l);
-    }
-    if (nc == 1) {
-        dt.vj(2) = 3e20;
-        o.C1 = dt.c(2, l) - dt.c(1, l);
-    }
+    absentChannels(dt);
+    if (nc <= 2) o.C2 = dt.c(3, l) - dt.c(2, l);
+    if (nc == 1) o.C1 = dt.c(2, l) - dt.c(1, l);
     for (int j = 1; j <= 4; ++j) o.t[j] = dt.s(mi, j) - dt.stred;
     extinction(st, o);
     correct(st, mi, 1, o);
@@ -180,6 +182,11 @@ void transform(State& st, rec::Files& io, int mi, const Obs& air, const Vec<doub
     }
 }
 
+// The results in vj become the magnitudes of observation m.
+void keep(data& dt, int m) {
+    for (int j = 1; j <= 4; ++j) dt.v(m, j) = dt.vj(j);
+}
+
 }  // namespace
 
 void mag(State& st, rec::Files& io, int init, int m, double ai1, double ai2, double ai3, double ai4,
@@ -191,7 +198,14 @@ void mag(State& st, rec::Files& io, int init, int m, double ai1, double ai2, dou
     o.X[3] = ai3;
     o.X[4] = ai4;
     transform(st, io, m, o, h);
-    for (int j = 1; j <= 4; ++j) st.data.v(m, j) = st.data.vj(j);
+    keep(st.data, m);
+}
+
+void unmeasured(State& st, int m) {
+    data& dt = st.data;
+    absentChannels(dt);
+    for (int j = 1; j <= dt.nc; ++j) dt.vj(j) = notMeasured;
+    keep(dt, m);
 }
 
 }  // namespace korta

@@ -93,12 +93,12 @@ void programObjects(State& st, rec::Files& io) {
                 x1 = airAt(st, l, i, 1, up);
             }
         }
-        mag(st, io, 0, i, x1, x2, x3, x4, st.h);
-        if (up) continue;
-        // Without an air mass the night's passbands are not measured; the
-        // channels the night lacks keep the transformation's placeholders.
-        io.write(unit::list, below, {l, i});
-        for (int j = 1; j <= dt.nc; ++j) dt.v(i, j) = notMeasured;
+        if (up) {
+            mag(st, io, 0, i, x1, x2, x3, x4, st.h);
+        } else {
+            io.write(unit::list, below, {l, i});
+            unmeasured(st, i);
+        }
     }
 }
 

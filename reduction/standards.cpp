@@ -7,7 +7,6 @@
 #include "graf.h"
 #include "lsq.h"
 #include "mag.h"
-#include "output.h"
 
 namespace korta {
 
@@ -255,7 +254,7 @@ bool standardStars(State& st, rec::Files& io) {
         // An object not above the horizon was left out of the extinction
         // solution with its message; here it is left out and not measured.
         if (!airMasses(st, j, l, X)) {
-            for (int c = 1; c <= dt.nc; ++c) dt.v(j, c) = notMeasured;
+            unmeasured(st, j);
             continue;
         }
         ++noeh;

@@ -1,12 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz/) and runs each named one,
 # one after the other, from its seed corpus and what earlier runs kept.
-# Usage: tests/fuzz/run.sh [-t seconds | -n runs] [-k] [target ...]
-#   -k: keep going after a finding (each input runs in a child process)
-#   targets: read_format write_format read_free korta_control korta_night
-#            korta_table mirdalen trevolin nirvo_control nirvo_archive
-#            esoimport spmimport tugimport danimport xlimport deckconvert
-#            (all when none are named)
 # Kept inputs go to build-fuzz/corpus/<target>, findings (crashes, hangs of
 # more than a second, sanitizer reports) to build-fuzz/findings/<target>,
 # the fuzzer's log to build-fuzz/logs/<target>.log; the last line of each
@@ -14,21 +8,31 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$here/build-fuzz
+all=(read_format write_format read_free korta_control korta_night korta_table mirdalen trevolin nirvo_control
+     nirvo_archive esoimport spmimport tugimport danimport xlimport deckconvert)
+usage() {
+    echo "Usage: tests/fuzz/run.sh [-t seconds | -n runs] [-k] [-h] [target ...]"
+    echo "  -t: run each target for the given seconds (60 when neither -t nor -n is given)"
+    echo "  -n: run each target for the given number of inputs"
+    echo "  -k: keep going after a finding (each input runs in a child process)"
+    echo "  -h: show this text"
+    echo "targets (all when none are named):"
+    echo "  ${all[*]}"
+}
 limit=(-max_total_time=60)
 keep=()
-while getopts "t:n:k" opt; do
+while getopts "t:n:kh" opt; do
     case $opt in
         k) keep=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1) ;;
         t) limit=(-max_total_time="$OPTARG") ;;
         n) limit=(-runs="$OPTARG") ;;
-        *) exit 2 ;;
+        h) usage; exit 0 ;;
+        *) usage >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(read_format write_format read_free korta_control korta_night korta_table mirdalen
-                                     trevolin nirvo_control nirvo_archive esoimport spmimport tugimport danimport xlimport
-                                     deckconvert)
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 cmake -S "$here" -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j 4 --target mirdalen "${targets[@]/#/fuzz_}" >/dev/null

@@ -384,7 +384,8 @@ TEST(StandardStars, PassStates) {
 // A night without extinction-star observations goes straight to the rule
 // that decides whether its program objects follow.
 // A standard star below the horizon is not transformed: its magnitudes are
-// the not-measured mark, not the instrumental values of the reader.
+// the not-measured mark, not the instrumental values of the reader, and the
+// channel the night lacks holds the fixed value a transformation leaves there.
 TEST(StandardStars, StarBelowTheHorizonIsNotMeasured) {
     Night n;
     n.night(3, 3, 3, 150, 0);
@@ -398,6 +399,7 @@ TEST(StandardStars, StarBelowTheHorizonIsNotMeasured) {
         EXPECT_EQ(n.st->data.v(2, c), 99.999) << c;
         EXPECT_NE(n.st->data.v(1, c), 99.999) << c;
     }
+    EXPECT_EQ(n.st->data.v(2, 4), 4e8);
 }
 
 TEST(StandardStars, ContinuationRule) {
