@@ -57,11 +57,11 @@ void startUp(State& s, rec::Files& io, Run& run) {
     if (s.syst.msys == 0) s.syst.msys = 3;
     if (s.ct.ncol != 3 && s.ct.ncol != 4) {
         io.write(unit::screen, badColours, {s.ct.ncol});
-        refuse(io);
+        rec::refuse();
     }
     if (s.syst.msys != 1 && s.syst.msys != 3) {
         io.write(unit::screen, badSystem, {s.syst.msys});
-        refuse(io);
+        rec::refuse();
     }
     io.writeFree(unit::screen, {"Number of colours processed :", s.ct.ncol});
     if (table == Name12()) table = Name12(s.ct.ncol == 3 ? "ubv.tab" : "uvby.TAB");

@@ -1,5 +1,5 @@
 #include "manager.h"
 
 int main(int argc, char** argv) {
-    return rec::run("nirvo", nirvo::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("nirvo", nirvo::program, argc, argv);
 }

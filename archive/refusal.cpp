@@ -20,12 +20,7 @@ void refuseMisfit(rec::Files& io, std::string_view record, long n, std::string_v
                   const std::string& field) {
     static const rec::Format wide("(1X,A,I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
     io.write(con::screen, wide, {record, n, rec::Text<12>(file), hd, field});
-    refuse(io);
-}
-
-void refuse(rec::Files& io) {
-    io.discardOutputs();
-    rec::stop();
+    rec::refuse();
 }
 
 }  // namespace nirvo

@@ -1,7 +1,6 @@
-// Refused runs of the archive manager, and the refusal of a record that
-// another program reads back (a copy of an archive, a new table of objects)
-// when one of its values is too wide for its field: the notation would
-// write asterisks, which no reader takes.
+// The refusal of a record that another program reads back (a copy of an
+// archive, a new table of objects) when one of its values is too wide for
+// its field: the notation would write asterisks, which no reader takes.
 #pragma once
 #include <initializer_list>
 #include <string>
@@ -27,12 +26,10 @@ std::string misfit(std::initializer_list<Field> fields);
 // Refuses the run on record n of the file named, the record of star hd
 // whose field (as misfit names it) cannot hold its value: the screen line
 // " Data record       1 of a.srt        (HD     172167): the passband value
-// (F7.3) does not fit its field", with `record` the kind of record.
+// (F7.3) does not fit its field", with `record` the kind of record.  The
+// run ends refused (rec::refuse): the copy or new table of objects being
+// written is removed, as after a failure midway, and it stops without code.
 [[noreturn]] void refuseMisfit(rec::Files& io, std::string_view record, long n, std::string_view file, int hd,
                                const std::string& field);
-
-// Ends a refused run as a failure midway does: the copy or new table of
-// objects being written is removed, and the run stops without code.
-[[noreturn]] void refuse(rec::Files& io);
 
 }  // namespace nirvo

@@ -56,7 +56,6 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
     if (!io.readFreeOrEnd(unit::input, {r.jhd, r.hjd, r.jobs, r.jklic, rec::Item::range(r.v.at(1), nc), r.x,
                                         r.dx, r.jhdc})) {
         io.write(con::screen, cut, {in});
-        io.discardOutputs();
         rec::stop(13);
     }
     static const rec::Format wide("(' Data record',I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
@@ -78,7 +77,6 @@ void copyTail(rec::Files& io) {
         std::size_t used = io.lastLength(unit::input);
         if (used > tailCapacity) {
             io.write(con::screen, tooLong, {tailCapacity});
-            io.discardOutputs();
             rec::stop(13);
         }
         io.write(unit::output, wholeLine, {line.view().substr(0, std::max(used, tailWidth))});

@@ -240,13 +240,7 @@ void program(rec::Files& io) {
     io.openExisting(unit::table, table.view());
     io.openExisting(unit::input, r->firstName.view());
     io.createNew(unit::output, output.view());
-    // A run that fails leaves no output file, so that a rerun can create it.
-    try {
-        merge(*r, io);
-    } catch (...) {
-        io.discardOutputs();
-        throw;
-    }
+    merge(*r, io);
     rec::stop(7);
 }
 

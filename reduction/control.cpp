@@ -37,7 +37,9 @@ void openFiles(State& st, rec::Files& io) {
     io.openExisting(unit::table, st.in3.trimmed());
     io.read(unit::ctl, fA, {st.out});
     io.createNew(unit::list, st.out.trimmed());
-    io.keep(unit::list);  // the listing stays however the run ends: it tells why it stopped
+    // The listing stays however the run ends, as it tells why it stopped; a
+    // run that stops on an error leaves no archive or extinction file.
+    io.keep(unit::list);
     if (st.nfil1 != 0) {
         io.read(unit::ctl, fA, {st.out1});
         io.createNew(unit::diff, st.out1.trimmed());
@@ -319,16 +321,7 @@ void block(State& st, rec::Files& io) {
 
 }  // namespace
 
-void program(rec::Files& io) {
-    try {
-        passes(io, maxPasses);
-    } catch (const rec::Stop& s) {
-        // A run stopped on an error leaves no archive or extinction file
-        // behind; its listing stays (openFiles keeps it), as it tells why.
-        if (s.code != 7) io.discardOutputs();
-        throw;
-    }
-}
+void program(rec::Files& io) { passes(io, maxPasses); }
 
 void passes(rec::Files& io, int passLimit) {
     auto owned = std::make_unique<State>();

@@ -1,5 +1,5 @@
 #include "control.h"
 
 int main(int argc, char** argv) {
-    return rec::run("korta", korta::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("korta", korta::program, argc, argv);
 }

@@ -14,8 +14,9 @@
 
 namespace rec {
 
-void stop(int code) { throw Stop{code, true}; }
-void stop() { throw Stop{0, false}; }
+void stop(int code) { throw Stop{code, true, code == 13 || code == 1313}; }
+void stop() { throw Stop{0, false, false}; }
+void refuse() { throw Stop{0, false, true}; }
 
 struct Files::Unit {
     std::FILE* fp = nullptr;
@@ -804,8 +805,10 @@ void Files::keep(int u, bool kept) { connected(u).kept = kept; }
 
 // ---------------------------------------------------------------- run
 
-int run(const char* program, void (*body)(Files&), int argc, char** argv, Outputs outputs) {
+int run(const char* program, void (*body)(Files&), int argc, char** argv) {
     int status = 0;
+    bool refused = false;
+    std::string diagnostic;
     Files files(argc, argv);
     try {
         body(files);
@@ -815,23 +818,20 @@ int run(const char* program, void (*body)(Files&), int argc, char** argv, Output
             std::printf("STOP %d\n", s.code);
             status = s.code;
         }
+        refused = s.refused;
     } catch (const Failure& e) {
-        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        diagnostic = std::string(program) + ": " + e.what();
         status = failureStatus;
     } catch (const FieldError& e) {
-        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        diagnostic = std::string(program) + ": " + e.what();
         status = failureStatus;
     } catch (const std::exception& e) {
-        if (outputs == Outputs::discardOnFailure) files.discardOutputs();
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: internal fault: %s\n", program, e.what());
+        diagnostic = std::string(program) + ": internal fault: " + e.what();
         status = faultStatus;
     }
+    if (refused || !diagnostic.empty()) files.discardOutputs();
     std::fflush(stdout);
+    if (!diagnostic.empty()) std::fprintf(stderr, "%s\n", diagnostic.c_str());
     return status;
 }
 

@@ -18,13 +18,21 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A program stop, with or without a stop code.
+// A program stop, with or without a stop code.  A refused run leaves none
+// of the outputs it was writing behind (see run).
 struct Stop {
     int code = 0;
     bool hasCode = false;
+    bool refused = false;
 };
+// Stops the run with a stop code; the codes 13 and 1313 refuse it.
 [[noreturn]] void stop(int code);
+// Stops the run without a stop code.
 [[noreturn]] void stop();
+// Stops the run without a stop code and refuses it, as the codes 13 and 1313
+// do: for a program that shows no code when it refuses its input, so that a
+// copy or table it has begun is removed.
+[[noreturn]] void refuse();
 
 // Exit status of a program ended by a failed file operation or field, and of
 // one ended by a fault of the program itself; no stop code leaves either.
@@ -64,12 +72,10 @@ public:
     int readFreeLine(int u, Items items);
     void writeFree(int u, Items items);
 
-    // Closes every file connected for writing, but those marked to be kept,
-    // and removes it: a run that stops on an error leaves no half-written
-    // output behind.
-    void discardOutputs();
-    // Marks the file of number u to be kept by discardOutputs, or no longer:
-    // a table written completely, a listing that tells why a run stopped.
+    // Marks the file of number u to stay however the run ends, or no longer
+    // (run removes the other outputs of a failed or refused run): a table
+    // written completely, a listing that tells why a run stopped, a night
+    // that ends with its error line.
     void keep(int u, bool kept = true);
 
     void rewind(int u);
@@ -92,6 +98,7 @@ public:
     [[noreturn]] void failAt(int u, const std::string& why) const;
 
 private:
+    friend int run(const char* program, void (*body)(Files&), int argc, char** argv);
     struct Unit;
     std::array<Unit*, units> u_{};
     Unit* con_;  // the console: keyboard and screen
@@ -119,18 +126,20 @@ private:
     void putLine(Unit& f, std::string_view line);
     bool walkRead(Unit& f, const Format& fmt, Items items);
     [[noreturn]] void fail(const Unit& f, const std::string& why) const;
+    // Closes every file connected for writing, but those kept, and removes it.
+    void discardOutputs();
 };
-
-// What a failed file operation or field, or a fault, does to the outputs:
-// the lines written remain, or the outputs being written are discarded.
-enum class Outputs { remain, discardOnFailure };
 
 // Whether two file names name one file: the same name, or two names of one
 // existing file (another spelling, a link).
 bool sameFile(std::string_view a, std::string_view b);
 
 // Runs a program's main routine: a stop shows its code on the console and
-// becomes the exit status; a failure shows its diagnostic.
-int run(const char* program, void (*body)(Files&), int argc, char** argv, Outputs outputs = Outputs::remain);
+// becomes the exit status; a failure shows its diagnostic.  The one rule for
+// unfinished outputs: a run ended by a failure, a fault of the program or a
+// refusal (stop codes 13 and 1313, refuse) closes and removes every file
+// connected for writing that the program has not marked to keep, so that a
+// rerun can create it; any other stop leaves every output as written.
+int run(const char* program, void (*body)(Files&), int argc, char** argv);
 
 }  // namespace rec

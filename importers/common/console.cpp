@@ -22,13 +22,15 @@ void showFirstLine(rec::Files& io) {
 void fatal(rec::Files& io, const rec::Format& message, rec::Items items) {
     io.write(nightFile, message, items);
     io.write(con::screen, message, items);
+    stopAtErrorLine(io);
+}
+
+void stopAtErrorLine(rec::Files& io) {
+    io.keep(nightFile);
     rec::stop(13);
 }
 
-void stopWithoutNight(rec::Files& io) {
-    io.discardOutputs();
-    rec::stop(13);
-}
+void stopWithoutNight(rec::Files&) { rec::stop(13); }
 
 void needColumns(const rec::Files& io, int u, int column) {
     if (io.lastLength(u) >= static_cast<std::size_t>(column)) return;

@@ -24,12 +24,17 @@ void openFiles(rec::Files& io, std::string_view rawPrompt, std::string_view tabl
 void showFirstLine(rec::Files& io);
 
 // Ends the run with stop code 13 after writing the message (the format with
-// its items) to the night data file and then to the screen: the night is
-// kept, so that the observer finds the error line where the night stops.
+// its items) to the night data file and then to the screen, as
+// stopAtErrorLine.
 [[noreturn]] void fatal(rec::Files& io, const rec::Format& message, rec::Items items);
 
-// Ends the run with stop code 13 and leaves no night behind: the files being
-// written are closed and removed.  For a stop whose reason the night data
+// Ends the run with stop code 13 after an error line written into the night
+// data file: the night is kept, so that the observer finds the error line
+// where the night stops.
+[[noreturn]] void stopAtErrorLine(rec::Files& io);
+
+// Ends the run with stop code 13 and leaves no night behind: the runner
+// removes the files being written.  For a stop whose reason the night data
 // file does not show, so that a half night without its end is not kept.
 [[noreturn]] void stopWithoutNight(rec::Files& io);
 

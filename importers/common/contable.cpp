@@ -27,7 +27,7 @@ int runningNumber(rec::Files& io, int n, Missing where, const rec::Format& messa
         stopWithoutNight(io);
     }
     io.write(nightFile, message, items);
-    rec::stop(13);
+    stopAtErrorLine(io);
 }
 
 }  // namespace imp

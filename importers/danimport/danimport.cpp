@@ -1,5 +1,5 @@
 #include "dan.h"
 
 int main(int argc, char** argv) {
-    return rec::run("danimport", danimport::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("danimport", danimport::program, argc, argv);
 }

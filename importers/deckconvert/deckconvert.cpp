@@ -1,5 +1,5 @@
 #include "night.h"
 
 int main(int argc, char** argv) {
-    return rec::run("deckconvert", deckconvert::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("deckconvert", deckconvert::program, argc, argv);
 }

@@ -58,7 +58,7 @@ const imp::RateRecord& record() {
 [[noreturn]] void fatalAt(rec::Files& io, const imp::ErrorLine& message, double f) {
     message.write(io, imp::nightFile, f, {f});
     message.write(io, con::screen, f, {f});
-    rec::stop(13);
+    imp::stopAtErrorLine(io);
 }
 
 enum class Read { measurement, end, cut };

@@ -1,5 +1,5 @@
 #include "eso.h"
 
 int main(int argc, char** argv) {
-    return rec::run("esoimport", esoimport::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("esoimport", esoimport::program, argc, argv);
 }

@@ -1,5 +1,5 @@
 #include "spm.h"
 
 int main(int argc, char** argv) {
-    return rec::run("spmimport", spmimport::release3, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("spmimport", spmimport::release3, argc, argv);
 }

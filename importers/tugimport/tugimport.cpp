@@ -1,5 +1,5 @@
 #include "tug.h"
 
 int main(int argc, char** argv) {
-    return rec::run("tugimport", tugimport::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("tugimport", tugimport::program, argc, argv);
 }

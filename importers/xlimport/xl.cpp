@@ -88,7 +88,7 @@ int passband(rec::Files& io, const Measurement& m) {
         case 'U': return 3;
         default:
             incorrect.write(io, imp::nightFile, m.time, {m.time});
-            rec::stop(13);
+            imp::stopAtErrorLine(io);
     }
 }
 

@@ -1,5 +1,5 @@
 #include "xl.h"
 
 int main(int argc, char** argv) {
-    return rec::run("xlimport", xlimport::program, argc, argv, rec::Outputs::discardOnFailure);
+    return rec::run("xlimport", xlimport::program, argc, argv);
 }

@@ -109,7 +109,6 @@ TEST(Trevolin, RecordCutShortByTheEndOfTheFileIsReported) {
 // asterisks, which the archive sorter refuses: the run ends at its record.
 TEST(Trevolin, ValueBeyondItsFieldStopsTheRunAtItsRecord) {
     const std::string good = "321 57000.0001 0 20000 9 0.5 0.1 1.2 0 0";
-    const std::string goodLine = "    321 57000.0001         0   20000  9.000  0.500  0.100 1.200  0.000      0";
     struct Case {
         std::string record;
         std::string hd, field;
@@ -139,7 +138,8 @@ TEST(Trevolin, ValueBeyondItsFieldStopsTheRunAtItsRecord) {
                                            " does not fit its field",
                                        "STOP 13"});
         EXPECT_EQ(consoleOf(r), console) << c.record;
-        EXPECT_EQ(dir.lines("fixed"), Lines{goodLine}) << c.record;
+        // The records written before the refused one do not stay behind.
+        EXPECT_FALSE(dir.exists("fixed")) << c.record;
     }
     // The widest values that still fit, in three and in four passbands.
     Dir dir("trevolin-widest");
@@ -156,6 +156,30 @@ TEST(Trevolin, ValueBeyondItsFieldStopsTheRunAtItsRecord) {
     ASSERT_EQ(r.status, 7) << r.console;
     EXPECT_EQ(four.lines("fixed"),
               Lines{"      1     2.0000         3       4-99.999999.999-99.999999.999 0.000  0.000      0"});
+}
+
+// A refused record leaves no output, whether records were written before it
+// or it is the first.
+TEST(Trevolin, RefusedRecordLeavesNoOutput) {
+    const std::string first = "172167 57276.2867 1002000 11112 3.426 3.424 3.416 1.011 0.0 0";
+    const std::string wide = "172167 57276.3617 1002000 11112 3.430 3.436 3.417 99999 0.0 0";
+    const struct {
+        Lines input;
+        int k;
+    } cases[] = {{{first, wide}, 2}, {{wide, first}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        Dir dir("trevolin-refused");
+        dir.put("f.arc", c.input);
+        auto r = dir.run(TREVOLIN, "f.arc\no.out\n3\n");
+        EXPECT_EQ(r.status, 13) << r.errors;
+        Lines console = prompts;
+        console.insert(console.end(), {" Data record       " + std::to_string(c.k) +
+                                           " of f.arc        (HD     172167): the air mass (F6.3) does not fit its field",
+                                       "STOP 13"});
+        EXPECT_EQ(consoleOf(r), console);
+        EXPECT_FALSE(dir.exists("o.out"));
+    }
 }
 
 TEST(Trevolin, TailLineTooLongToCopyIsRefused) {

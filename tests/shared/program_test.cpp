@@ -21,7 +21,7 @@ TEST(ProgramEnd, StopCodesBecomeExitStatus) {
 
 TEST(ProgramEnd, StopWithoutCodeAndNormalEnd) {
     testrun::Dir dir("stop");
-    for (const char* how : {"plain", "none"}) {
+    for (const char* how : {"plain", "refuse", "none"}) {
         auto r = dir.run(STOPPER, "", {how});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.console, "started\n");
@@ -48,8 +48,31 @@ TEST(ProgramEnd, FailuresAndFaults) {
         EXPECT_EQ(r.console, "started\n") << c.how;
         for (const auto& w : c.words) EXPECT_NE(r.errors.find(w), std::string::npos) << c.how << ": " << r.errors;
     }
-    // Lines written before the failure remain in their files.
-    EXPECT_EQ(dir.lines("written"), std::vector<std::string>{"kept"});
+}
+
+// The outputs a run has begun: a failure, a fault and a refusal remove them,
+// any other stop leaves them as written; an output marked to stay stays.
+TEST(ProgramEnd, FailedAndRefusedRunsRemoveTheOutputsNotKept) {
+    const struct {
+        std::vector<std::string> args;
+        bool removed;
+    } cases[] = {
+        {{"none"}, false},           {{"code", "7"}, false},    {{"code", "1"}, false}, {{"code", "777"}, false},
+        {{"plain"}, false},          {{"code", "13"}, true},    {{"code", "1313"}, true}, {{"refuse"}, true},
+        {{"missing"}, true},         {{"field"}, true},         {{"fault"}, true},      {{"format"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : ""));
+        testrun::Dir dir("outputs");
+        dir.put("bad", {"   12", "  1.5"});
+        auto r = dir.run(STOPPER, "", c.args);
+        EXPECT_EQ(r.console.substr(0, 8), "started\n");
+        EXPECT_EQ(dir.lines("kept"), std::vector<std::string>{"kept"});
+        if (c.removed)
+            EXPECT_FALSE(dir.exists("begun"));
+        else
+            EXPECT_EQ(dir.lines("begun"), std::vector<std::string>{"begun"});
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A small program run by the tests of program ends: its first argument says
-// how it ends.
+// how it ends.  It has begun two outputs, "kept" marked to stay and "begun".
 #include <string>
 
 #include "records.h"
@@ -13,13 +13,17 @@ int code = 0;
 void body(rec::Files& io) {
     static const rec::Format line("(A)");
     static const rec::Format number("(I5)");
+    io.openEither(3, "kept");
+    io.write(3, line, {"kept"});
+    io.keep(3);
+    io.openEither(4, "begun");
+    io.write(4, line, {"begun"});
     io.write(6, line, {"started"});
     if (how == "code") rec::stop(code);
     if (how == "plain") rec::stop();
+    if (how == "refuse") rec::refuse();
     if (how == "missing") io.openExisting(1, "nothere");
     if (how == "field") {
-        io.createNew(2, "written");
-        io.write(2, line, {"kept"});
         io.openExisting(1, "bad");
         int k;
         io.read(1, number, {k});
