@@ -37,9 +37,9 @@ void openFiles(State& st, rec::Files& io) {
     io.openExisting(unit::table, st.in3.trimmed());
     io.read(unit::ctl, fA, {st.out});
     io.createNew(unit::list, st.out.trimmed());
-    // The listing stays however the run ends, as it tells why it stopped; a
-    // run that stops on an error leaves no archive or extinction file.
-    io.keep(unit::list);
+    // The listing stays however the run ends and tells why it stopped; a run
+    // that stops on an error leaves no archive or extinction file.
+    io.report(unit::list);
     if (st.nfil1 != 0) {
         io.read(unit::ctl, fA, {st.out1});
         io.createNew(unit::diff, st.out1.trimmed());

@@ -24,6 +24,7 @@ struct Files::Unit {
     bool console = false;
     bool readOnly = false;
     bool kept = false;  // stays when the outputs are discarded
+    bool report = false;  // ends with the diagnostic of a failure
     Identity id;         // the file's identity in the file system
     long pos = 0;        // offset of the next line
     long size = 0;       // length of the file
@@ -803,6 +804,24 @@ void Files::discardOutputs() {
 
 void Files::keep(int u, bool kept) { connected(u).kept = kept; }
 
+void Files::report(int u) {
+    Unit& f = connected(u);
+    f.kept = true;
+    f.report = true;
+}
+
+void Files::endReports(const std::string& diagnostic) {
+    static const Format line("(A)");
+    for (int u = 1; u < units; ++u) {
+        if (!u_[u] || !u_[u]->report) continue;
+        try {
+            write(u, line, {diagnostic});
+        } catch (const std::exception&) {
+            // A report that cannot be written: the error stream has the diagnostic.
+        }
+    }
+}
+
 // ---------------------------------------------------------------- run
 
 int run(const char* program, void (*body)(Files&), int argc, char** argv) {
@@ -829,6 +848,7 @@ int run(const char* program, void (*body)(Files&), int argc, char** argv) {
         diagnostic = std::string(program) + ": internal fault: " + e.what();
         status = faultStatus;
     }
+    if (!diagnostic.empty()) files.endReports(diagnostic);
     if (refused || !diagnostic.empty()) files.discardOutputs();
     std::fflush(stdout);
     if (!diagnostic.empty()) std::fprintf(stderr, "%s\n", diagnostic.c_str());

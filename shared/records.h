@@ -77,6 +77,10 @@ public:
     // written completely, a listing that tells why a run stopped, a night
     // that ends with its error line.
     void keep(int u, bool kept = true);
+    // Marks the file of number u as the run's report: it stays however the
+    // run ends, and the diagnostic of a failure or fault that ends the run
+    // (the text run shows on the error stream) is written as its last line.
+    void report(int u);
 
     void rewind(int u);
     void backspace(int u);
@@ -128,6 +132,8 @@ private:
     [[noreturn]] void fail(const Unit& f, const std::string& why) const;
     // Closes every file connected for writing, but those kept, and removes it.
     void discardOutputs();
+    // Writes the diagnostic as the last line of every report.
+    void endReports(const std::string& diagnostic);
 };
 
 // Whether two file names name one file: the same name, or two names of one
@@ -135,7 +141,8 @@ private:
 bool sameFile(std::string_view a, std::string_view b);
 
 // Runs a program's main routine: a stop shows its code on the console and
-// becomes the exit status; a failure shows its diagnostic.  The one rule for
+// becomes the exit status; a failure shows its diagnostic, which also ends
+// the program's report (Files::report).  The one rule for
 // unfinished outputs: a run ended by a failure, a fault of the program or a
 // refusal (stop codes 13 and 1313, refuse) closes and removes every file
 // connected for writing that the program has not marked to keep, so that a

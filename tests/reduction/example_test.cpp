@@ -35,4 +35,26 @@ TEST(Example, OutputsEqualTheExpectedFiles) {
     }
 }
 
+// A night whose first star reading is not a number: the run ends with the
+// diagnostic on the error stream and as the last line of the listing, which
+// holds the banner before it; the archives and the extinction file go.
+TEST(Example, UnreadableFieldEndsTheListingWithTheDiagnostic) {
+    testrun::Dir dir("example-unreadable");
+    for (const char* input : {"ubv.ctl", "ubv.tab"}) dir.putText(input, contents(example + input));
+    std::string night = contents(example + "ubv.dat");
+    std::size_t at = night.find("27512.");
+    ASSERT_NE(at, std::string::npos);
+    night.replace(at, 6, "2751x.");
+    dir.putText("ubv.dat", night);
+    testrun::Result r = dir.run(KORTA, "ubv.ctl\n");
+    const std::string diagnostic = "korta: file ubv.dat, line 13: columns 21-30: not a number";
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, diagnostic + "\n");
+    std::vector<std::string> listing = testrun::split(contents(example + "expected/ubv.lst"));
+    listing.resize(11);  // the banner
+    listing.push_back(diagnostic);
+    EXPECT_EQ(dir.lines("ubv.lst"), listing);
+    for (const char* output : {"ubv.dif", "ubv.sky", "ubv.ext"}) EXPECT_FALSE(dir.exists(output)) << output;
+}
+
 }  // namespace

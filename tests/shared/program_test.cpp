@@ -51,15 +51,19 @@ TEST(ProgramEnd, FailuresAndFaults) {
 }
 
 // The outputs a run has begun: a failure, a fault and a refusal remove them,
-// any other stop leaves them as written; an output marked to stay stays.
+// any other stop leaves them as written; an output marked to stay stays, and
+// the report ends with the diagnostic of a failure or fault.
 TEST(ProgramEnd, FailedAndRefusedRunsRemoveTheOutputsNotKept) {
+    using Lines = std::vector<std::string>;
+    enum End { stopped, refused, failed };
     const struct {
-        std::vector<std::string> args;
-        bool removed;
+        Lines args;
+        End end;
     } cases[] = {
-        {{"none"}, false},           {{"code", "7"}, false},    {{"code", "1"}, false}, {{"code", "777"}, false},
-        {{"plain"}, false},          {{"code", "13"}, true},    {{"code", "1313"}, true}, {{"refuse"}, true},
-        {{"missing"}, true},         {{"field"}, true},         {{"fault"}, true},      {{"format"}, true},
+        {{"none"}, stopped},          {{"code", "7"}, stopped},   {{"code", "1"}, stopped},
+        {{"code", "777"}, stopped},   {{"plain"}, stopped},       {{"code", "13"}, refused},
+        {{"code", "1313"}, refused},  {{"refuse"}, refused},      {{"missing"}, failed},
+        {{"field"}, failed},          {{"fault"}, failed},        {{"format"}, failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : ""));
@@ -67,11 +71,18 @@ TEST(ProgramEnd, FailedAndRefusedRunsRemoveTheOutputsNotKept) {
         dir.put("bad", {"   12", "  1.5"});
         auto r = dir.run(STOPPER, "", c.args);
         EXPECT_EQ(r.console.substr(0, 8), "started\n");
-        EXPECT_EQ(dir.lines("kept"), std::vector<std::string>{"kept"});
-        if (c.removed)
-            EXPECT_FALSE(dir.exists("begun"));
+        EXPECT_EQ(dir.lines("kept"), Lines{"kept"});
+        if (c.end == stopped)
+            EXPECT_EQ(dir.lines("begun"), Lines{"begun"});
         else
-            EXPECT_EQ(dir.lines("begun"), std::vector<std::string>{"begun"});
+            EXPECT_FALSE(dir.exists("begun"));
+        if (c.end == failed) {
+            ASSERT_FALSE(r.errors.empty());
+            EXPECT_EQ(dir.lines("report"), (Lines{"report", r.errors.substr(0, r.errors.size() - 1)}));
+            EXPECT_EQ(r.errors.find("stopper: "), 0u) << r.errors;
+        } else {
+            EXPECT_EQ(dir.lines("report"), Lines{"report"});
+        }
     }
 }
 

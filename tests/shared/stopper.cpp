@@ -1,5 +1,6 @@
 // A small program run by the tests of program ends: its first argument says
-// how it ends.  It has begun two outputs, "kept" marked to stay and "begun".
+// how it ends.  It has begun three outputs: "kept" marked to stay, "report"
+// marked as its report, and "begun".
 #include <string>
 
 #include "records.h"
@@ -16,6 +17,9 @@ void body(rec::Files& io) {
     io.openEither(3, "kept");
     io.write(3, line, {"kept"});
     io.keep(3);
+    io.openEither(7, "report");
+    io.write(7, line, {"report"});
+    io.report(7);
     io.openEither(4, "begun");
     io.write(4, line, {"begun"});
     io.write(6, line, {"started"});
