@@ -1,0 +1,171 @@
+#include "lines.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace rec {
+
+Failure failureAt(const std::string& name, long line, const std::string& why) {
+    return Failure("file " + name + ", line " + std::to_string(line) + ": " + why);
+}
+
+Unit::~Unit() {
+    if (fp && !console) std::fclose(fp);
+    std::free(gl);
+}
+
+void Unit::fail(const std::string& why) const {
+    if (console) throw Failure("console, line " + std::to_string(line) + ": " + why);
+    throw failureAt(name, line, why);
+}
+
+bool Unit::getLine(std::string_view& text) {
+    if (!console) {
+        if (writing || seek) {
+            std::fflush(fp);
+            if (std::fseek(fp, pos, SEEK_SET) != 0) fail("cannot position the file");
+            writing = false;
+            seek = false;
+        }
+        if (replay) {
+            replay = false;
+            pos = lastStart + lastRaw;
+            ++line;
+            text = std::string_view(gl, lastLen);
+            return true;
+        }
+        if (atEnd || pos >= size) {
+            atEnd = true;
+            return false;
+        }
+    } else {
+        std::fflush(screen);  // a prompt appears before the answer is read
+    }
+    ssize_t n = getline(&gl, &glcap, fp);
+    if (n < 0) {
+        if (std::ferror(fp)) fail("read error");
+        atEnd = true;
+        return false;
+    }
+    lastStart = pos;
+    lastRaw = n;
+    pos += n;
+    ++line;
+    std::size_t len = static_cast<std::size_t>(n);
+    if (len > 0 && gl[len - 1] == '\n') {
+        --len;
+        if (len > 0 && gl[len - 1] == '\r') --len;
+    }
+    lastLen = len;
+    text = std::string_view(gl, len);
+    return true;
+}
+
+void Unit::putLine(std::string_view text) {
+    if (readOnly) fail("file opened for reading cannot be written");
+    if (!console) {
+        replay = false;
+        lastStart = -1;
+        if (!writing || seek) {
+            std::fflush(fp);
+            if (pos < size) {
+                // Whatever followed the position is gone.
+                if (ftruncate(fileno(fp), pos) != 0) fail("cannot shorten the file");
+                size = pos;
+            }
+            if (std::fseek(fp, pos, SEEK_SET) != 0) fail("cannot position the file");
+            // A last line read without its line end gets one before the new line.
+            char c = '\n';
+            if (pos > 0 && pread(fileno(fp), &c, 1, pos - 1) == 1 && c != '\n') {
+                if (std::fputc('\n', fp) == EOF) fail("write error");
+                ++pos;
+            }
+            writing = true;
+            seek = false;
+        }
+        atEnd = false;
+    }
+    std::FILE* to = console ? screen : fp;
+    if (std::fwrite(text.data(), 1, text.size(), to) != text.size()) fail("write error");
+    if (!console) {
+        pos += static_cast<long>(text.size());
+        size = pos;
+        ++line;
+    }
+}
+
+void Unit::rewind() {
+    // Lines written are in the file once it is rewound, for any reader of it.
+    if (writing) std::fflush(fp);
+    pos = 0;
+    line = 0;
+    atEnd = false;
+    seek = true;
+    replay = false;
+    lastStart = -1;
+}
+
+void Unit::backspace() {
+    if (atEnd) {  // undo the read that met the end
+        atEnd = false;
+        return;
+    }
+    if (pos == 0) return;
+    if (lastStart >= 0 && !writing && !seek && pos == lastStart + lastRaw) {
+        pos = lastStart;
+        replay = true;
+        if (line > 0) --line;
+        return;
+    }
+    replay = false;
+    lastStart = -1;
+    std::fflush(fp);
+    // Find the start of the line that ends just before the position.
+    long q = pos;
+    char c = 0;
+    if (pread(fileno(fp), &c, 1, q - 1) == 1 && c == '\n') --q;
+    char buf[4096];
+    long start = 0;
+    while (q > 0) {
+        long from = q > static_cast<long>(sizeof buf) ? q - static_cast<long>(sizeof buf) : 0;
+        ssize_t n = pread(fileno(fp), buf, static_cast<std::size_t>(q - from), from);
+        if (n != q - from) fail("cannot step back");
+        bool found = false;
+        for (long k = n - 1; k >= 0; --k)
+            if (buf[k] == '\n') {
+                start = from + k + 1;
+                found = true;
+                break;
+            }
+        if (found) break;
+        q = from;
+    }
+    pos = start;
+    if (line > 0) --line;
+    seek = true;
+}
+
+void Unit::endFile() {
+    std::fflush(fp);
+    if (readOnly) fail("file opened for reading cannot be ended");
+    if (ftruncate(fileno(fp), pos) != 0) fail("cannot end the file");
+    size = pos;
+    seek = true;
+    replay = false;
+    lastStart = -1;
+}
+
+Mark Unit::mark() const { return {pos, line}; }
+
+void Unit::restore(const Mark& m) {
+    if (m.pos < 0 || m.pos > size) fail("cannot return to a position outside the file");
+    pos = m.pos;
+    line = m.line;
+    atEnd = false;
+    seek = true;
+    replay = false;
+    lastStart = -1;
+}
+
+}  // namespace rec

@@ -1,0 +1,187 @@
+#include "walk.h"
+
+namespace rec {
+
+void storeInt(const Item& it, int k, std::int64_t v) {
+    if (it.kind() == Kind::I16) {
+        if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
+        *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
+    } else if (it.kind() == Kind::I32) {
+        if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
+        *element<int>(it, k) = static_cast<int>(v);
+    } else {
+        *element<std::int64_t>(it, k) = v;
+    }
+}
+
+std::string exponentField(const Format::Desc& d, double v, int scale) {
+    std::string s;
+    putExp(s, d.w, d.d, v, scale, 'D');
+    return s;
+}
+
+std::string generalField(const Format::Desc& d, double v, int scale) {
+    std::string s;
+    putGeneral(s, d.w, d.d, v, scale);
+    return s;
+}
+
+std::size_t putText(Line& out, std::size_t col, std::string_view s) {
+    std::memcpy(out.field(col, s.size()), s.data(), s.size());
+    return col + s.size();
+}
+
+namespace {
+
+void getField(std::string_view line, std::size_t col, const Format::Desc& d, const Item& it, int k,
+              int scale) {
+    using Op = Format::Op;
+    if (!it.writable()) throw FormatFault("read into a value");
+    std::size_t w = d.w == 0 ? static_cast<std::size_t>(it.len()) : static_cast<std::size_t>(d.w);
+    std::string_view f = col < line.size() ? line.substr(col, w) : std::string_view();
+    if (it.kind() == Kind::Chars) {
+        if (d.op != Op::A) throw FormatFault("text item for a numeric field");
+        char* p = static_cast<char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
+        std::size_t n = static_cast<std::size_t>(it.len());
+        // Columns beyond the end of the line read as blanks.
+        auto at = [&](std::size_t i) { return i < f.size() ? f[i] : ' '; };
+        if (w >= n) {
+            for (std::size_t i = 0; i < n; ++i) p[i] = at(w - n + i);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) p[i] = i < w ? at(i) : ' ';
+        }
+        return;
+    }
+    if (d.op == Op::A) throw FormatFault("A field for a number");
+    switch (it.kind()) {
+        case Kind::I16:
+        case Kind::I32:
+        case Kind::I64: {
+            if (d.op != Op::I && d.op != Op::G) throw FormatFault("real field for an integer item");
+            return storeInt(it, k, getInt(f));
+        }
+        case Kind::F32:
+            if (d.op == Op::I) throw FormatFault("I field for a real item");
+            *element<float>(it, k) = getReal32(f, d.d, scale);
+            return;
+        case Kind::F64:
+            if (d.op == Op::I) throw FormatFault("I field for a real item");
+            *element<double>(it, k) = getReal(f, d.d, scale);
+            return;
+        case Kind::Chars: return;
+    }
+}
+
+// One walk through a format; the caller supplies what the descriptors do.
+template <typename Field, typename Skip, typename Slash, typename Lit, typename Reverse>
+void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, Lit lit, Reverse reverse) {
+    using Op = Format::Op;
+    const auto& ds = fmt.descs();
+    int scale = 0;
+    int groupLeft = 0;
+    auto start = cur.spot();
+    std::size_t i = 0;
+    while (true) {
+        const Format::Desc& d = ds[i];
+        // Fields first, apart from the other descriptors: the switch's
+        // indirect jump is costly where it is taken for every field.
+        if (d.data()) {
+            if (cur.done()) return;
+            skip(d.skip);
+            for (int r = 0; r < d.rep; ++r) {
+                if (cur.done()) return;
+                field(d, scale);
+                cur.next();
+            }
+            ++i;
+            continue;
+        }
+        if (d.op == Op::X) {
+            skip(d.w);
+            ++i;
+            continue;
+        }
+        switch (d.op) {
+            case Op::I:
+            case Op::F:
+            case Op::D:
+            case Op::G:
+            case Op::A:
+            case Op::X: break;  // taken above
+            case Op::Slash:
+                if (!slash()) return;
+                ++i;
+                break;
+            case Op::Lit:
+                skip(d.skip);
+                lit(fmt.literal(d));
+                ++i;
+                break;
+            case Op::Scale: scale = d.lit; ++i; break;
+            case Op::Open: groupLeft = d.rep; ++i; break;
+            case Op::Close:
+                if (--groupLeft > 0) i = static_cast<std::size_t>(d.d) + 1;
+                else ++i;
+                break;
+            case Op::End:
+                if (cur.done()) return;
+                if (fmt.reversion() < 0 || cur.spot() == start)
+                    throw FormatFault("items left but no field in " + fmt.text());
+                start = cur.spot();
+                if (!reverse()) return;
+                i = static_cast<std::size_t>(fmt.reversion());
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void writeRecord(Unit& f, std::string& work, const Format& fmt, Items items) {
+    Cursor cur(items.begin(), items.end());
+    Line out(work);
+    std::size_t col = 0;
+    auto end = [&] {
+        f.putLine(out.ended());
+        out.clear();
+        col = 0;
+        return true;
+    };
+    walk(
+        fmt, cur, [&](const Format::Desc& d, int scale) { col = putField(out, col, d, cur.item(), cur.index(), scale); },
+        [&](int n) { col += static_cast<std::size_t>(n); }, end,
+        [&](std::string_view s) { col = putText(out, col, s); }, end);
+    f.putLine(out.ended());
+}
+
+bool readRecord(Unit& f, const Format& fmt, Items items) {
+    Cursor cur(items.begin(), items.end());
+    std::string_view line;
+    if (!f.getLine(line)) return false;
+    std::size_t col = 0;
+    bool ended = false;
+    auto nextLine = [&] {
+        col = 0;
+        if (!f.getLine(line)) {
+            ended = true;
+            return false;
+        }
+        return true;
+    };
+    walk(
+        fmt, cur,
+        [&](const Format::Desc& d, int scale) {
+            try {
+                getField(line, col, d, cur.item(), cur.index(), scale);
+            } catch (const FieldError& e) {
+                std::size_t w = d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
+                f.fail("columns " + std::to_string(col + 1) + "-" + std::to_string(col + w) + ": " + e.what());
+            }
+            col += d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
+        },
+        [&](int n) { col += static_cast<std::size_t>(n); }, nextLine,
+        [&](std::string_view s) { col += s.size(); }, nextLine);
+    return !ended;
+}
+
+}  // namespace rec
