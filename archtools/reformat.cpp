@@ -7,7 +7,7 @@
 #include "sorted.h"
 #include "table.h"
 
-namespace reformat {
+namespace trevolin {
 
 namespace {
 
@@ -100,4 +100,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace reformat
+}  // namespace trevolin

@@ -9,7 +9,7 @@
 #include "sorted.h"
 #include "table.h"
 
-namespace sorter {
+namespace mirdalen {
 
 namespace {
 
@@ -250,4 +250,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace sorter
+}  // namespace mirdalen
