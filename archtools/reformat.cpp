@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "archive_records.h"
 #include "dialogue.h"
 #include "prompts.h"
-#include "sorted.h"
 #include "table.h"
 
 namespace trevolin {

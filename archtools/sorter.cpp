@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "archive_records.h"
 #include "dialogue.h"
 #include "prompts.h"
 #include "sort.h"
-#include "sorted.h"
 #include "table.h"
 
 namespace mirdalen {

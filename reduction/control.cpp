@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "archive_records.h"
 #include "header.h"
 #include "mag.h"
 #include "messages.h"
@@ -262,7 +263,7 @@ bool keyOptions(State& st, rec::Files& io) {
                       {k.k1k, k.k2k, k.k3k, k.k4k, k.k5k, k.k6k, k.k7k, k.k8k, k.k9k, k.k10k, st.kl11, st.kl12,
                        Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)}))
         endRun(st, io);
-    st.kobs = st.kobs3(1) * 1000000 + st.kobs3(2) * 1000 + st.kobs3(3);
+    st.kobs = arch::observerTriple({st.kobs3(1), st.kobs3(2), st.kobs3(3)});
     if (k.k1k < 0) endRun(st, io);
     st.msys = 3;
     st.k11t = st.kl11;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "archive_records.h"
 #include "astro.h"
 
 namespace korta {
 
 namespace {
 
+using arch::notMeasured;
 using rec::Format;
 using rec::Item;
 
@@ -28,17 +30,9 @@ struct Obs {
     double c1 = 0, c2 = 0, c3 = 0, q = 0;
 };
 
-int extinctionDigit(int kl6) {
-    static const int digit[4] = {1, 0, 2, 3};
-    if (kl6 >= 0 && kl6 <= 3) return digit[kl6];
-    return std::abs(kl6) % 10;
-}
-
-// A value as an archive field: the not-measured mark for a magnitude, colour
-// or difference of 99.999 or more in absolute value, or not finite.
-float archived(double v) {
-    return static_cast<float>(measured(v) ? v : notMeasured);
-}
+// A value as an archive field, in single precision: a magnitude, colour or
+// difference that was not measured becomes the not-measured mark.
+float archived(double v) { return static_cast<float>(arch::marked(v)); }
 
 void badAir(State& st, rec::Files& io, const char* what, int l, double hjd) {
     static const Format f(
@@ -140,11 +134,9 @@ void plainLine(State& st, rec::Files& io, const Obs& o) {
 // One archive data record; three or four values by the passband count.
 void record(State& st, rec::Files& io, int u, const Night& n, int l, const Obs& o, const Vec<float, 4>& r,
             float dx, int hdc) {
-    static const Format f3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
-    static const Format f4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     double reduced = o.hjd - 2400000;
     int values = st.data.nc == 4 ? 4 : 3;
-    io.write(u, values == 4 ? f4 : f3,
+    io.write(u, arch::dataRecord(values),
              {st.data.hd(l), reduced, st.kobs, n.code, Item::range(r.at(1), values), o.xa, dx, hdc});
 }
 
@@ -342,7 +334,7 @@ void object(State& st, rec::Files& io, const Night& night, int l) {
 }  // namespace
 
 int nightCode(const State& st) {
-    return st.nobs * 10000 + extinctionDigit(st.kl6) * 1000 + st.klice.k9k;
+    return arch::nightCode(st.nobs, arch::extinctionDigit(st.kl6), st.klice.k9k);
 }
 
 void nightOutput(State& st, rec::Files& io) {

@@ -4,9 +4,9 @@
 // A sorted archive that mirdalen writes must pass the archive test.
 #include <cstdio>
 
+#include "archive_records.h"
 #include "harness.h"
 #include "reformat.h"
-#include "sorted.h"
 #include "sorter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
