@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "night.h"
 #include "objects.h"
+#include "passbands.h"
 #include "reader.h"
 
 namespace korta {
@@ -202,8 +203,8 @@ void colourTable(State& st, rec::Files& io) {
         "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HU-B,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
     static const Format vr(
         "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HV-R,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
-    if (st.msys == 3 || (st.msys == 1 && st.data.nc == 4)) io.write(unit::list, ub, {Item::range(st.h.at(1), 24)});
-    else if (st.msys == 1 && st.data.nc == 3) io.write(unit::list, vr, {Item::range(st.h.at(1), 24)});
+    const Format* f = phot::bySystem<const Format*>(phot::system(st.data.nc, st.msys), {&ub, &vr, &ub, &ub, nullptr});
+    if (f != nullptr) io.write(unit::list, *f, {Item::range(st.h.at(1), 24)});
 }
 
 void deadTimeOrGains(State& st, rec::Files& io) {
