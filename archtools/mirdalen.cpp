@@ -1,5 +1,5 @@
 #include "sorter.h"
 
 int main(int argc, char** argv) {
-    return rec::run("mirdalen", sorter::program, argc, argv);
+    return rec::run("mirdalen", mirdalen::program, argc, argv);
 }

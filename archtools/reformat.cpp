@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "archive_records.h"
 #include "dialogue.h"
 #include "prompts.h"
-#include "sorted.h"
 #include "table.h"
 
-namespace reformat {
+namespace trevolin {
 
 namespace {
 
@@ -98,4 +98,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace reformat
+}  // namespace trevolin

@@ -3,8 +3,8 @@
 #pragma once
 #include "records.h"
 
-namespace reformat {
+namespace trevolin {
 
 void program(rec::Files& io);
 
-}  // namespace reformat
+}  // namespace trevolin

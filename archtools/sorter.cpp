@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "archive_records.h"
 #include "dialogue.h"
 #include "prompts.h"
 #include "sort.h"
-#include "sorted.h"
 #include "table.h"
 
-namespace sorter {
+namespace mirdalen {
 
 namespace {
 
@@ -244,4 +244,4 @@ void program(rec::Files& io) {
     rec::stop(7);
 }
 
-}  // namespace sorter
+}  // namespace mirdalen

@@ -4,8 +4,8 @@
 #pragma once
 #include "records.h"
 
-namespace sorter {
+namespace mirdalen {
 
 void program(rec::Files& io);
 
-}  // namespace sorter
+}  // namespace mirdalen

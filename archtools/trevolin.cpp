@@ -1,5 +1,5 @@
 #include "reformat.h"
 
 int main(int argc, char** argv) {
-    return rec::run("trevolin", reformat::program, argc, argv);
+    return rec::run("trevolin", trevolin::program, argc, argv);
 }

@@ -6,8 +6,9 @@
 
 namespace korta {
 
-// Air mass given by hmota to an object at or below the horizon: the
-// not-measured mark.
+// Air mass given by hmota to an object at or below the horizon.  Callers
+// tell it by hmota's result, never by its value, which only the listing
+// shows: 99.999, as the archive writes an air mass that it cannot give.
 inline constexpr double noAir = 99.999;
 
 // Angle factors as the routines of the program have them.  They are not

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "archive_records.h"
 #include "header.h"
 #include "mag.h"
 #include "messages.h"
 #include "night.h"
 #include "objects.h"
+#include "passbands.h"
 #include "reader.h"
 
 namespace korta {
@@ -203,8 +205,8 @@ void colourTable(State& st, rec::Files& io) {
         "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HU-B,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
     static const Format vr(
         "(5X,'The colour coefficients H'/                                   14X,3HB-V,7X,3HV-R,5X,'(B-V)^2',3X,'(B-V)^3',5X,                  4H  X /6X,2HV:,6F10.5/                                            6X,2HB:,6F10.5/6X,2HU:,6F10.5/6X,2HW:,6F10.5/)");
-    if (st.msys == 3 || (st.msys == 1 && st.data.nc == 4)) io.write(unit::list, ub, {Item::range(st.h.at(1), 24)});
-    else if (st.msys == 1 && st.data.nc == 3) io.write(unit::list, vr, {Item::range(st.h.at(1), 24)});
+    const Format* f = phot::bySystem<const Format*>(phot::system(st.data.nc, st.msys), {&ub, &vr, &ub, &ub, nullptr});
+    if (f != nullptr) io.write(unit::list, *f, {Item::range(st.h.at(1), 24)});
 }
 
 void deadTimeOrGains(State& st, rec::Files& io) {
@@ -264,7 +266,7 @@ bool keyOptions(State& st, rec::Files& io) {
                       {k.k1k, k.k2k, k.k3k, k.k4k, k.k5k, k.k6k, k.k7k, k.k8k, k.k9k, k.k10k, st.kl11, st.kl12,
                        Item::range(st.kobs3.at(1), 3), Item::range(st.kte.at(1), 5)}))
         endRun(st, io);
-    st.kobs = st.kobs3(1) * 1000000 + st.kobs3(2) * 1000 + st.kobs3(3);
+    st.kobs = arch::observerTriple({st.kobs3(1), st.kobs3(2), st.kobs3(3)});
     if (k.k1k < 0) endRun(st, io);
     st.msys = 3;
     st.k11t = st.kl11;

@@ -5,6 +5,7 @@
 
 #include "astro.h"
 #include "lsq.h"
+#include "passbands.h"
 
 namespace korta {
 
@@ -283,13 +284,11 @@ void listing(State& st, rec::Files& io) {
     const Vec<double, 24>& h = st.h;
     st.tx(1).assign(st.kl6 == 1 ? "   fixed" : "computed");
     st.tx(2).assign("   fixed");
-    int nc = dt.nc;
-    bool ubvSystem = st.msys == 3;
-    const Format* three = nc <= 3 && ubvSystem ? &ubv : nc == 3 && !ubvSystem ? &bvr : nullptr;
-    const Format* four = nc == 4 ? (ubvSystem ? &uvby : &ubvr) : nullptr;
-    if (three) io.write(unit::list, *three, {Item::range(dt.g.at(5), 3), st.tx(1), h(5), h(11), h(17), st.tx(2)});
-    if (four)
-        io.write(unit::list, *four, {Item::range(dt.g.at(5), 4), st.tx(1), h(5), h(11), h(17), h(23), st.tx(2)});
+    const Format* f = phot::bySystem<const Format*>(phot::system(dt.nc, st.msys), {&ubv, &bvr, &uvby, &ubvr, nullptr});
+    if (f && dt.nc == 4)
+        io.write(unit::list, *f, {Item::range(dt.g.at(5), 4), st.tx(1), h(5), h(11), h(17), h(23), st.tx(2)});
+    else if (f)
+        io.write(unit::list, *f, {Item::range(dt.g.at(5), 3), st.tx(1), h(5), h(11), h(17), st.tx(2)});
     io.write(unit::list, higher, {Item::range(dt.g.at(9), 20)});
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "passbands.h"
+
 namespace korta {
 
 namespace {
@@ -42,9 +44,8 @@ void add(plot& p, int nc, double a, const Vec<double, 4>& v) {
 
 // Symbol of channel j; nights of one or two passbands have none.
 std::string_view symbols(int nc, int msys) {
-    if (nc == 3) return msys == 1 ? "VBR" : "VBU";
-    if (nc == 4) return msys == 1 ? "VBUR" : "ybuv";
-    return "";
+    if (nc < 3) return "";
+    return phot::bySystem<std::string_view>(phot::system(nc, msys), {"VBU", "VBR", "ybuv", "VBUR", ""});
 }
 
 constexpr std::string_view headerText =

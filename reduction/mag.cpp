@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "archive_records.h"
 #include "lsq.h"
 
 namespace korta {
 
 namespace {
 
-constexpr double notMeasured = 99.999;
+using arch::notMeasured;
 
 // Working values of one observation, per channel 1..4 (index 0 unused).
 struct Obs {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "astro.h"
+#include "passbands.h"
 
 namespace korta {
 
@@ -26,15 +27,9 @@ void echoHeading(State& st, rec::Files& io) {
         "(2X,3HNo.,1X,'Epoch',4X,                                           'R.A.',5X,'Decl.',5X,1HV,6X,3HB-V,4X,                             3HU-B,4X,3HV-R,5X,2HHD,5X,'Star Name'/                            4X,'Type'/                                                        80(1H-)/                                                          14X,1Hh,2X,1Hm,2X,1Hs,3X,1Ho,2X,1H/,2X,2H//)");
     static const Format bvr(
         "(2X,3HNo.,1X,'Epoch',4X,                                           'R.A.',5X,'Decl.',5X,1HV,5X,3HB-V,4X,                             3HV-R,5X,1H ,7X,2HHD,5X,'Star Name'/                              4X,'Type'/                                                        80(1H-)/                                                          14X,1Hh,2X,1Hm,2X,1Hs,3X,1Ho,2X,1H/,2X,2H//)");
-    int nc = st.data.nc;
-    if (st.msys == 3 && nc <= 3)
-        io.write(unit::list, ubv, {});
-    else if (st.msys == 3 && nc == 4)
-        io.write(unit::list, uvby, {});
-    else if (st.msys == 1 && nc == 4)
-        io.write(unit::list, ubvr, {});
-    else if (st.msys == 1 && nc == 3)
-        io.write(unit::list, bvr, {});
+    const Format* f =
+        phot::bySystem<const Format*>(phot::system(st.data.nc, st.msys), {&ubv, &bvr, &uvby, &ubvr, nullptr});
+    if (f != nullptr) io.write(unit::list, *f, {});
 }
 
 // Fields of one table-of-objects record.
@@ -63,10 +58,9 @@ void store(State& st, const Entry& e, bool southern) {
     st.aeq(l) = (e.rh + e.rm / 60 + e.rs / 3600) * radPerHour;
     double sign = southern ? -1 : 1;
     st.deq(l) = sign * (std::abs(e.dd) + std::abs(e.dm) / 60 + std::abs(e.ds) / 3600) * radPerDegree;
-    dt.c(1, l) = e.p;
-    dt.c(2, l) = e.p + e.q;
-    dt.c(3, l) = st.msys == 1 && dt.nc == 3 ? e.p - e.r : dt.c(2, l) + e.r;
-    if (dt.nc == 4) dt.c(4, l) = dt.c(st.msys, l) - e.t;
+    Vec<double, 4> m = phot::catalogueMagnitudes(phot::system(dt.nc, st.msys), e.p, {e.q, e.r, e.t});
+    for (int p = 1; p <= 3; ++p) dt.c(p, l) = m(p);
+    if (dt.nc == 4) dt.c(4, l) = m(4);
 }
 
 // What a table read met that is reported after the table.

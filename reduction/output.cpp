@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "archive_records.h"
 #include "astro.h"
+#include "passbands.h"
 
 namespace korta {
 
 namespace {
 
+using arch::notMeasured;
 using rec::Format;
 using rec::Item;
 
@@ -28,17 +31,9 @@ struct Obs {
     double c1 = 0, c2 = 0, c3 = 0, q = 0;
 };
 
-int extinctionDigit(int kl6) {
-    static const int digit[4] = {1, 0, 2, 3};
-    if (kl6 >= 0 && kl6 <= 3) return digit[kl6];
-    return std::abs(kl6) % 10;
-}
-
-// A value as an archive field: the not-measured mark for a magnitude, colour
-// or difference of 99.999 or more in absolute value, or not finite.
-float archived(double v) {
-    return static_cast<float>(measured(v) ? v : notMeasured);
-}
+// A value as an archive field, in single precision: a magnitude, colour or
+// difference that was not measured becomes the not-measured mark.
+float archived(double v) { return static_cast<float>(arch::marked(v)); }
 
 void badAir(State& st, rec::Files& io, const char* what, int l, double hjd) {
     static const Format f(
@@ -91,11 +86,8 @@ void heading(State& st, rec::Files& io, int l) {
     static const char* uvby =
         "     Local time      JD hel         V        b        u        v       b-y      u-b      u-v       X      V "
         "dif   b-y dif  u-b dif  u-v dif     DX   HD comp";
-    int nc = st.data.nc;
-    const char* titles = nullptr;
-    if (st.msys == 3) titles = nc == 4 ? uvby : ubv;
-    else if (nc == 4) titles = ubvr;
-    else if (nc == 3) titles = bvr;
+    const char* titles =
+        phot::bySystem<const char*>(phot::system(st.data.nc, st.msys), {ubv, bvr, uvby, ubvr, nullptr});
     if (titles != nullptr) io.write(unit::list, f, {st.hvz(l, 1), st.hvz(l, 2), st.hvz(l, 3), st.data.hd(l), titles});
 }
 
@@ -112,9 +104,10 @@ Obs observe(State& st, int l, int i) {
     o.air = st.time.air;
     o.hjd = st.hjd(l) + o.q;
     for (int j = 1; j <= 4; ++j) o.v(j) = dt.v(i, j);
-    o.c1 = o.v(2) - o.v(1);
-    o.c2 = (dt.nc == 3 && st.msys == 1) ? o.v(1) - o.v(3) : o.v(3) - o.v(2);
-    o.c3 = o.v(st.msys) - o.v(4);
+    phot::Indices<double> c = phot::colourIndices(phot::system(dt.nc, st.msys), o.v);
+    o.c1 = c.first;
+    o.c2 = c.second;
+    o.c3 = c.third;
     return o;
 }
 
@@ -140,11 +133,9 @@ void plainLine(State& st, rec::Files& io, const Obs& o) {
 // One archive data record; three or four values by the passband count.
 void record(State& st, rec::Files& io, int u, const Night& n, int l, const Obs& o, const Vec<float, 4>& r,
             float dx, int hdc) {
-    static const Format f3("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
-    static const Format f4("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     double reduced = o.hjd - 2400000;
     int values = st.data.nc == 4 ? 4 : 3;
-    io.write(u, values == 4 ? f4 : f3,
+    io.write(u, arch::dataRecord(values),
              {st.data.hd(l), reduced, st.kobs, n.code, Item::range(r.at(1), values), o.xa, dx, hdc});
 }
 
@@ -164,17 +155,18 @@ void archiveValues(State& st, rec::Files& io, int l, Obs& o, Vec<float, 4>& r, b
 }
 
 // The values listed through the comparison object k: V, then the colour
-// indices of the night's system.
+// indices of the night's system; without a system of its own the third
+// value is channel 3 itself.
 Vec<double, 4> throughComparison(const State& st, const Vec<double, 4>& d, int k) {
     int nc = st.data.nc;
+    phot::System sys = phot::system(nc, st.msys);
     Vec<double, 4> D{}, w{};
     for (int p = 1; p <= 4; ++p) D(p) = d(p) + st.data.c(p, k);
+    phot::Indices<double> c = phot::colourIndices(sys, D);
     w(1) = D(1);
-    w(2) = D(2) - D(1);
-    if (nc == 4 || st.msys == 3) w(3) = D(3) - D(2);
-    else if (nc == 3) w(3) = D(1) - D(3);
-    else w(3) = D(3);
-    if (nc == 4) w(4) = st.msys == 3 ? D(3) - D(4) : D(1) - D(4);
+    w(2) = c.first;
+    w(3) = sys == phot::System::none ? D(3) : c.second;
+    if (nc == 4) w(4) = c.third;
     return w;
 }
 
@@ -245,6 +237,13 @@ double rmsError(double squares, double mean, int n) {
     return var > 0 ? std::sqrt(var) : 0;
 }
 
+// Colour indices of the catalogue magnitudes of object l.
+phot::Indices<double> catalogueIndices(const State& st, int l) {
+    Vec<double, 4> m{};
+    for (int p = 1; p <= 4; ++p) m(p) = st.data.c(p, l);
+    return phot::colourIndices(phot::system(st.data.nc, st.msys), m);
+}
+
 // Means (b 16-23), rms errors (b 24-30) and means minus catalogue values (prm).
 void objectMeans(State& st, int l) {
     Vec<double, 30>& b = st.b;
@@ -253,9 +252,10 @@ void objectMeans(State& st, int l) {
     for (int p = 1; p <= 8; ++p) b(15 + p) = b(p) / n;
     for (int p = 1; p <= 7; ++p) b(23 + p) = rmsError(b(8 + p), b(15 + p), n);
     for (int p = 1; p <= 4; ++p) st.prm(p) = b(15 + p) - c(p, l);
-    st.prm(5) = b(20) - (c(2, l) - c(1, l));
-    st.prm(6) = (st.data.nc == 3 && st.msys == 1) ? b(21) - (c(1, l) - c(3, l)) : b(21) - (c(3, l) - c(2, l));
-    st.prm(7) = b(22) - (c(st.msys, l) - c(4, l));
+    phot::Indices<double> k = catalogueIndices(st, l);
+    st.prm(5) = b(20) - k.first;
+    st.prm(6) = b(21) - k.second;
+    st.prm(7) = b(22) - k.third;
 }
 
 // Means (rmd 1-4), rms errors (rmd 5-8) of the values through the comparison
@@ -267,11 +267,11 @@ void comparisonMeans(State& st, int l, Vec<double, 4>& pm) {
         st.rmd(p) /= m;
         st.rmd(4 + p) = p <= nc ? rmsError(st.rmd(4 + p), st.rmd(p), m) : 0;
     }
+    phot::Indices<double> k = catalogueIndices(st, l);
     pm(1) = st.rmd(1) - c(1, l);
-    pm(2) = st.rmd(2) - (c(2, l) - c(1, l));
-    if (st.msys == 3 || nc == 4) pm(3) = st.rmd(3) - (c(3, l) - c(2, l));
-    else pm(3) = st.rmd(3) - (c(1, l) - c(3, l));
-    pm(4) = st.rmd(4) - (c(st.msys, l) - c(4, l));
+    pm(2) = st.rmd(2) - k.first;
+    pm(3) = st.rmd(3) - k.second;
+    pm(4) = st.rmd(4) - k.third;
     if (nc == 1) pm(2) = 0;
     if (nc <= 2) pm(3) = 0;
 }
@@ -342,7 +342,7 @@ void object(State& st, rec::Files& io, const Night& night, int l) {
 }  // namespace
 
 int nightCode(const State& st) {
-    return st.nobs * 10000 + extinctionDigit(st.kl6) * 1000 + st.klice.k9k;
+    return arch::nightCode(st.nobs, arch::extinctionDigit(st.kl6), st.klice.k9k);
 }
 
 void nightOutput(State& st, rec::Files& io) {

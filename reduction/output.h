@@ -2,19 +2,10 @@
 // listing and the archive data records of the all-sky and differential
 // archives.
 #pragma once
-#include <cmath>
-
 #include "records.h"
 #include "state.h"
 
 namespace korta {
-
-// Not-measured mark of archive data records.
-inline constexpr double notMeasured = 99.999;
-
-// Whether a value is a measurement: finite and below the not-measured mark in
-// absolute value.
-inline bool measured(double v) { return std::isfinite(v) && std::abs(v) < notMeasured; }
 
 // Night code of the current night from key option 9 as read.
 int nightCode(const State& st);

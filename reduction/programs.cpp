@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "archive_records.h"
 #include "astro.h"
 #include "mag.h"
-#include "output.h"
 
 namespace korta {
 
 namespace {
 
+using arch::measured;
+using arch::notMeasured;
 using rec::Format;
 
 // Air mass of object l at the time of observation i in passband j; up is

@@ -7,6 +7,7 @@
 #include "graf.h"
 #include "lsq.h"
 #include "mag.h"
+#include "passbands.h"
 
 namespace korta {
 
@@ -20,21 +21,10 @@ const Vec<std::int16_t, 3> jks{{5, 3, 2}};
 const Vec<Word2, 2> ist{{Word2("  "), Word2("ST")}};
 constexpr const char* rowName[] = {"V", "B", "U", "W"};
 
-// Passband system of the night as the tables tell it apart.
-enum class Sys { oneColour, ubv, bvr, uvby, ubvr, none };
-
 bool oneColour(const State& st) { return st.klice.k1k == 3; }
 
 // 1 when the second-order terms are held fixed in the fit; other values fit them.
 int heldFixed(const State& st) { return st.klice.k12k == 1 ? 1 : 0; }
-
-Sys passbands(const State& st) {
-    int nc = st.data.nc;
-    if (oneColour(st)) return Sys::oneColour;
-    if (nc == 4) return st.msys == 1 ? Sys::ubvr : Sys::uvby;
-    if (st.msys == 1) return nc == 3 ? Sys::bvr : Sys::none;
-    return Sys::ubv;
-}
 
 void heading(const State& st, rec::Files& io) {
     static const Format one3(
@@ -55,15 +45,19 @@ void heading(const State& st, rec::Files& io) {
         "(30X,'The standard stars used'//29X,                               'Computed',10X,'Computed-standard'//11X,'Star',                   2X,'Local time',2X,3Hb-y,3X,3Hu-b,4X,                             2HDV,4X,2HDb,4X,2HDu,4X,2HDv,1X,'D(b-y)',1X,                      'D(u-b)',2X,1HX/19X,1Hh,3X,1Hm)");
     static const Format ubvr2(
         "(30X,'The standard stars used'//29X,                               'Computed',10X,'Computed-standard'//11X,'Star',                   2X,'Local time',2X,3HB-V,3X,3HU-B,4X,                             2HDV,4X,2HDB,4X,2HDU,4X,2HDR,1X,'D(B-V)',1X,                      'D(U-B)',2X,1HX/19X,1Hh,3X,1Hm)");
-    const Format* three[] = {&one3, &ubv3, &bvr3, &uvby3, &ubvr3, nullptr};
-    const Format* two[] = {&ubv2, &ubv2, &bvr2, &uvby2, &ubvr2, nullptr};
+    // A single colour index measured directly has a heading of its own at
+    // listing level 3, and the UBV heading at level 2.
+    phot::System sys = phot::system(st.data.nc, st.msys);
+    const Format* three =
+        oneColour(st) ? &one3 : phot::bySystem<const Format*>(sys, {&ubv3, &bvr3, &uvby3, &ubvr3, nullptr});
+    const Format* two =
+        oneColour(st) ? &ubv2 : phot::bySystem<const Format*>(sys, {&ubv2, &bvr2, &uvby2, &ubvr2, nullptr});
     int level = st.klice.k11k;
-    int s = static_cast<int>(passbands(st));
-    if (level >= 3 && three[s]) {
+    if (level >= 3 && three) {
         long jd = tab::whole<long>(st.time.geo + st.data.s(1, 1) - 2400000, "Julian Date");
-        io.write(unit::list, *three[s], {jd});
-    } else if (level == 2 && two[s]) {
-        io.write(unit::list, *two[s], {});
+        io.write(unit::list, *three, {jd});
+    } else if (level == 2 && two) {
+        io.write(unit::list, *two, {});
     }
 }
 
@@ -96,13 +90,15 @@ bool airMasses(State& st, int j, int l, Vec<double, 4>& X) {
 void residuals(State& st, int l) {
     const data& dt = st.data;
     Vec<double, 8>& dm = st.dm;
-    bool bvr = dt.nc == 3 && st.msys == 1;
-    dm(1) = dt.vj(2) - dt.vj(1);
-    dm(2) = bvr ? dt.vj(1) - dt.vj(3) : dt.vj(3) - dt.vj(2);
+    phot::System sys = phot::system(dt.nc, st.msys);
+    phot::Indices<double> computed = phot::colourIndices(sys, dt.vj);
+    dm(1) = computed.first;
+    dm(2) = computed.second;
     dm(3) = dt.vj(1) - (oneColour(st) ? dt.c(2, l) - dt.c(1, l) : dt.c(1, l));
     for (int c = 2; c <= 4; ++c) dm(c + 2) = dt.vj(c) - dt.c(c, l);
-    dm(7) = dm(4) - dm(3);
-    dm(8) = bvr ? dm(3) - dm(5) : dm(5) - dm(4);
+    phot::Indices<double> residual = phot::colourIndices<double>(sys, {{dm(3), dm(4), dm(5), dm(6)}});
+    dm(7) = residual.first;
+    dm(8) = residual.second;
 }
 
 Vec<double, 42>& normals(State& st, int row) {

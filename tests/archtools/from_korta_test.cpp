@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "archive_records.h"
 #include "runner.h"
-#include "sorted.h"
 
 namespace {
 

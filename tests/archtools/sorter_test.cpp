@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive_records.h"
 #include "runner.h"
 #include "sort.h"
-#include "sorted.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // A sorted archive that mirdalen writes must pass the archive test.
 #include <cstdio>
 
+#include "archive_records.h"
 #include "harness.h"
 #include "reformat.h"
-#include "sorted.h"
 #include "sorter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (twice) answers += "1\nfirst\n";
     answers += "0\n";
     // A run that ends normally has written a consistent sorted archive.
-    if (fuzz::drive(sorter::program, answers) == 7) {
+    if (fuzz::drive(mirdalen::program, answers) == 7) {
         std::string fault = arch::inconsistency("sorted");
         if (!fault.empty()) {
             std::fprintf(stderr, "fuzz: the sorted archive is not consistent: %s\n", fault.c_str());
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #elif defined(FUZZ_TREVOLIN)
     (void)twice;
     fuzz::put("typed", in);
-    fuzz::drive(reformat::program, "typed\nfixed\n" + std::to_string(nc) + "\n");
+    fuzz::drive(trevolin::program, "typed\nfixed\n" + std::to_string(nc) + "\n");
 #endif
     return 0;
 }

@@ -16,7 +16,7 @@ const std::string& sortedArchive() {
         fuzz::fresh();
         fuzz::put("ubv.tab", fuzz::source("examples/ubv/ubv.tab"));
         fuzz::put("ubv.sky", fuzz::source("examples/ubv/expected/ubv.sky"));
-        fuzz::drive(sorter::program, "3\nubv.tab\nubv.sky\nubv.srt\n0\n");
+        fuzz::drive(mirdalen::program, "3\nubv.tab\nubv.sky\nubv.srt\n0\n");
         std::string s = fuzz::take("ubv.srt");
         if (s.empty()) std::abort();
         return s;

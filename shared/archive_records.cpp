@@ -1,6 +1,7 @@
-#include "sorted.h"
+#include "archive_records.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace arch {
 
@@ -94,6 +95,36 @@ const rec::Format& dataRecord(int ncol) {
     static const rec::Format three("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
     static const rec::Format four("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     return ncol == 4 ? four : three;
+}
+
+int nightCode(int observatory, int extinction, int keyOption9) {
+    return observatory * 10000 + extinction * 1000 + keyOption9;
+}
+
+NightDigits nightDigits(int code) {
+    NightDigits d;
+    d.quality = code % 10;
+    d.absolute = code / 10 % 10;
+    d.colourSystem = code / 100 % 10;
+    d.extinction = code / 1000 % 10;
+    d.observatory = code / 10000;
+    return d;
+}
+
+int extinctionDigit(int kl6) {
+    static const int digit[4] = {1, 0, 2, 3};
+    if (kl6 >= 0 && kl6 <= 3) return digit[kl6];
+    return std::abs(kl6) % 10;
+}
+
+int observerTriple(const Observers& o) { return o.o1 * 1000000 + o.o2 * 1000 + o.o3; }
+
+Observers observersOf(int triple) {
+    Observers o;
+    o.o1 = triple / 1000000;
+    o.o2 = (triple - 1000000 * o.o1) / 1000;
+    o.o3 = triple - 1000000 * o.o1 - 1000 * o.o2;
+    return o;
 }
 
 Next nextByValue(rec::Files& io, int u) {

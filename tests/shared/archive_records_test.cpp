@@ -1,18 +1,106 @@
-// The sorted archive: the two ways its readers find the end of the sorted
-// part, and the consistency check of a whole file.
+// The archive records: the not-measured mark, the archive data record, the
+// night code and the observer triple; the sorted archive: the two ways its
+// readers find the end of the sorted part, and the consistency check of a
+// whole file.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "archive_records.h"
 #include "runner.h"
-#include "sorted.h"
+#include "scratch.h"
 
 namespace {
 
 using testrun::Dir;
 using Lines = std::vector<std::string>;
 using arch::Next;
+
+TEST(NotMeasuredMark, NinetyNinePointNineNineNineOrMoreInAbsoluteValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        bool measured;
+    } cases[] = {{0.0, true},     {7.5, true},      {-3.25, true}, {99.998, true}, {-99.998, true},
+                 {99.999, false}, {-99.999, false}, {123.4, false}, {-123.4, false}, {4e8, false},
+                 {3e20, false},   {nan, false},     {inf, false},   {-inf, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(arch::measured(c.v), c.measured);
+        // Writers put the mark itself in place of a value not measured.
+        EXPECT_EQ(arch::marked(c.v), c.measured ? c.v : 99.999);
+    }
+}
+
+// The archive manager holds values in single precision: the mark read so is
+// not measured, the next value below it is.
+TEST(NotMeasuredMark, SinglePrecisionValues) {
+    const float mark = 99.999F;
+    const float below = std::nextafter(mark, 0.0F);
+    EXPECT_FALSE(arch::measured(mark));
+    EXPECT_FALSE(arch::measured(-mark));
+    EXPECT_TRUE(arch::measured(below));
+    EXPECT_TRUE(arch::measured(-below));
+}
+
+TEST(DataRecord, ThreeAndFourPassbandsInTheirColumns) {
+    Scratch s;
+    const float three[3] = {7.5F, 99.999F, -0.25F};
+    const float four[4] = {7.5F, 99.999F, -0.25F, 12.125F};
+    const std::string head = "1234567 57000.1250   1002003  121112";
+    EXPECT_EQ(s.written(arch::dataRecord(3),
+                        {1234567, 57000.125, 1002003, 121112, rec::Item::range(three, 3), 1.25F, 0.0F, 0}),
+              Lines{head + "  7.500 99.999 -0.250 1.250  0.000      0"});
+    EXPECT_EQ(s.written(arch::dataRecord(4),
+                        {1234567, 57000.125, 1002003, 121112, rec::Item::range(four, 4), 1.25F, -0.5F, 98765}),
+              Lines{head + "  7.500 99.999 -0.250 12.125 1.250 -0.500  98765"});
+}
+
+TEST(NightCode, BuiltAndTakenApart) {
+    const struct {
+        int observatory, extinction, keyOption9, code;
+        int quality, absolute, colourSystem;
+    } cases[] = {
+        {12, 1, 112, 121112, 2, 1, 1}, {3, 0, 5, 30005, 5, 0, 0},  {23, 0, 111, 230111, 1, 1, 1},
+        {48, 5, 321, 485321, 1, 2, 3}, {0, 1, 10, 1010, 0, 1, 0}, {999, 3, 999, 9993999, 9, 9, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(arch::nightCode(c.observatory, c.extinction, c.keyOption9), c.code);
+        arch::NightDigits d = arch::nightDigits(c.code);
+        EXPECT_EQ(d.quality, c.quality);
+        EXPECT_EQ(d.absolute, c.absolute);
+        EXPECT_EQ(d.colourSystem, c.colourSystem);
+        EXPECT_EQ(d.extinction, c.extinction);
+        EXPECT_EQ(d.observatory, c.observatory);
+    }
+}
+
+TEST(NightCode, ExtinctionDigitOfKeyOptionSix) {
+    const struct {
+        int kl6, digit;
+    } cases[] = {{0, 1}, {1, 0}, {2, 2}, {3, 3}, {7, 7}, {-2, 2}};
+    for (const auto& c : cases) EXPECT_EQ(arch::extinctionDigit(c.kl6), c.digit) << c.kl6;
+}
+
+TEST(ObserverTriple, PackedAndUnpacked) {
+    const struct {
+        int o1, o2, o3, triple;
+    } cases[] = {{1, 2, 3, 1002003}, {12, 345, 6, 12345006}, {999, 999, 999, 999999999}, {0, 0, 0, 0},
+                 {777, 0, 5, 777000005}, {0, 0, 999, 999}, {5, 0, 0, 5000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.triple);
+        EXPECT_EQ(arch::observerTriple({c.o1, c.o2, c.o3}), c.triple);
+        arch::Observers o = arch::observersOf(c.triple);
+        EXPECT_EQ(o.o1, c.o1);
+        EXPECT_EQ(o.o2, c.o2);
+        EXPECT_EQ(o.o3, c.o3);
+    }
+}
 
 struct Ends {
     const char* what;

@@ -1,0 +1,105 @@
+// The records of the archives: the archive data record with the numbers
+// packed into it (night code, observer triple) and the not-measured mark of
+// its values, and the sorted archive: its data lines (by HD number, within a
+// star by reduced HJD), the archive summary record, one star index record per
+// star and an optional unsorted part of further lines.
+#pragma once
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+#include "text.h"
+
+namespace arch {
+
+// Not-measured mark: a passband value of 99.999 or more in absolute value
+// (or not a number) was not measured; writers put 99.999 in its place.
+inline constexpr double notMeasured = 99.999;
+
+inline bool measured(double v) { return std::isfinite(v) && std::abs(v) < notMeasured; }
+
+// The value as an archive holds it: the value itself when measured, else the mark.
+inline double marked(double v) { return measured(v) ? v : notMeasured; }
+
+// The archive data record of ncol (3 or 4) passbands in fixed columns: HD
+// number, reduced HJD, observer triple, night code, the passband values, air
+// mass, air-mass difference and comparison HD number.  Fewer passbands are
+// written as three.
+const rec::Format& dataRecord(int ncol);
+
+// Night code: the observatory number times 10000, plus the extinction digit
+// times 1000, plus key option 9 of the night as read, whose digits are, from
+// the right, the quality, absolute-photometry and colour-system digits.
+int nightCode(int observatory, int extinction, int keyOption9);
+
+// The digits of a night code, taken apart by integer division.
+struct NightDigits {
+    int quality = 0;
+    int absolute = 0;      // absolute-photometry digit
+    int colourSystem = 0;  // colour-system digit
+    int extinction = 0;
+    int observatory = 0;   // all above the extinction digit
+};
+NightDigits nightDigits(int code);
+
+// The extinction digit of a night from the units digit of its key option 6:
+// 0, 1, 2, 3 give 1, 0, 2, 3; a digit from 4 to 9 gives itself and a
+// negative digit its absolute value.
+int extinctionDigit(int kl6);
+
+// Observer triple: the three observer numbers (0 to 999) of a night packed
+// as o1 x 1000000 + o2 x 1000 + o3.
+struct Observers {
+    int o1 = 0, o2 = 0, o3 = 0;
+};
+int observerTriple(const Observers& o);
+Observers observersOf(int triple);
+
+// Archive kinds, as the summary record holds them.
+inline constexpr int allSky = -1;
+inline constexpr int differential = -2;
+
+struct Summary {
+    int kind = 0;
+    int stars = 0;
+    int records = 0;
+    double first = 0;  // smallest reduced HJD
+    double last = 0;   // largest reduced HJD
+};
+
+struct StarIndex {
+    int hd = 0;
+    double first = 0;  // reduced HJD of the star's first record
+    double last = 0;   // and of its last
+    int firstRecord = 0;
+    int records = 0;
+    rec::Text<12> name;
+};
+
+// What the next line of an archive is; the file is left before that line.
+enum class Next { data, summary, end };
+
+// The sorter's and re-formatter's way: the first blank-separated value of the
+// next line holding one, read and stepped back over; a negative value is the
+// summary record.
+Next nextByValue(rec::Files& io, int u);
+
+// The archive manager's way: columns 1-5 of the next line as an integer
+// (blanks read as 0); a negative value is the summary record.
+Next nextByKind(rec::Files& io, int u);
+
+// A data line as the sorter takes it: HD number, reduced HJD and the rest of
+// the line (columns 19-84, blank-padded), copied as it stands.
+void readData(rec::Files& io, int u, int& hd, double& hjd, rec::Text<66>& rest);
+void writeData(rec::Files& io, int u, int hd, double hjd, const rec::Text<66>& rest);
+void readSummary(rec::Files& io, int u, Summary& s);
+void writeSummary(rec::Files& io, int u, const Summary& s);
+bool readIndex(rec::Files& io, int u, StarIndex& x);
+void writeIndex(rec::Files& io, int u, const StarIndex& x);
+
+// The first consistency rule that the sorted archive in the named file
+// breaks, described in a sentence; empty when the file is consistent.
+std::string inconsistency(std::string_view file);
+
+}  // namespace arch
