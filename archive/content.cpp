@@ -47,7 +47,7 @@ constexpr int otherNewTable = 10;
 constexpr double noMean = 100000.0;
 
 // Whether a mean or colour index of a row was formed from counted values.
-bool isMean(float x) { return std::fabs(x) < singleLimit; }
+bool isMean(float x) { return arch::measuredSingle(x); }
 
 // Adds an accepted record's values to the sums of its star.  In a
 // differential archive the comparison star's catalogue magnitudes are added
@@ -77,7 +77,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
     float w = weight(s.cc.iq);
     for (int i = 1; i <= ncol; ++i) {
         double x = v[i - 1];
-        if (std::fabs(x) >= singleLimit) continue;
+        if (!arch::measuredSingle(x)) continue;
         p.wp(i) += w;
         p.vp(i) += w * x;
         p.sq(i) += w * x * x;
@@ -100,12 +100,12 @@ void resultRow(State& s, int k) {
             float q = static_cast<float>((p.sq(i) - w * m[i] * m[i]) / (n - 1));
             rms = q > 0 ? std::sqrt(q) : 0;
         }
-        p.row(i, k) = static_cast<float>(m[i]);
+        p.row(i, k) = static_cast<float>(arch::clippedSingle(m[i]));
         p.row(i + 7, k) = rms;
         p.row(i + 11, k) = w;
     }
-    double c3 = m[3] > singleLimit ? 500000.0 : m[3];
-    double c4 = ncol == 4 && m[4] > singleLimit ? 10000.0 : m[4];
+    double c3 = m[3] > arch::singleNotMeasured ? 500000.0 : m[3];
+    double c4 = ncol == 4 && m[4] > arch::singleNotMeasured ? 10000.0 : m[4];
     bool variant1 = s.syst.msys == 1;
     auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
     // A colour index formed with a channel without counted values is no index.
@@ -114,9 +114,7 @@ void resultRow(State& s, int k) {
     c[5] = index(m[2] - m[1], 1, 2);
     c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
     c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
-    for (int i = 1; i <= 4; ++i)
-        if (std::fabs(m[i]) > singleLimit) p.row(i, k) = singleLimit;
-    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
+    for (int i = 5; i <= 7; ++i) p.row(i, k) = static_cast<float>(arch::clippedSingle(c[i]));
 }
 
 // The content task's use of the accepted records of the sorted part: their

@@ -7,13 +7,6 @@
 
 namespace nirvo {
 
-// A passband value whose absolute value is 99.999 or more was not measured.
-// The listings compare their double-precision values with the mark; the
-// copy and content tasks hold it in single precision, as their sums and
-// means are compared with it.
-inline constexpr double limit = 99.999;
-inline constexpr float singleLimit = static_cast<float>(limit);
-
 // The grid of the reduced HJDs of the archive: the step of their F11.4 field.
 inline constexpr double hjdStep = 0.0001;
 

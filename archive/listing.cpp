@@ -151,8 +151,7 @@ void individualHead(State& s, rec::Files& io) {
 
 void individualLine(State& s, rec::Files& io, Measure& m) {
     ++s.listing.lines;
-    for (int j = 1; j <= 7; ++j)
-        if (std::abs(m.vm(j)) > limit) m.vm(j) = limit;
+    for (int j = 1; j <= 7; ++j) m.vm(j) = arch::clipped(m.vm(j));
     const int ncol = s.ct.ncol;
     const rec::Format& f = lines[ncol == 4][differential(s)];
     rec::Item values = rec::Item::range(m.vm.at(1), ncol);
@@ -174,8 +173,6 @@ void values(const State& s, Measure& m, const double* read) {
     colourIndices(s, vm);
 }
 
-bool measured(double value) { return std::abs(value) < limit; }
-
 // A value read as not measured stays not measured through the comparison
 // star's values (which may be negative), and so does a colour index formed
 // from it.
@@ -183,11 +180,11 @@ void markNotMeasured(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
     const int msys = s.syst.msys;
     for (int j = 1; j <= ncol; ++j)
-        if (!measured(read[j - 1])) m.vm(j) = limit;
-    auto pair = [read](int a, int b) { return measured(read[a - 1]) && measured(read[b - 1]); };
-    if (!pair(1, 2)) m.vm(5) = limit;
-    if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = limit;
-    if (ncol == 4 && !pair(msys, 4)) m.vm(7) = limit;
+        if (!arch::measured(read[j - 1])) m.vm(j) = arch::notMeasured;
+    auto pair = [read](int a, int b) { return arch::measured(read[a - 1]) && arch::measured(read[b - 1]); };
+    if (!pair(1, 2)) m.vm(5) = arch::notMeasured;
+    if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = arch::notMeasured;
+    if (ncol == 4 && !pair(msys, 4)) m.vm(7) = arch::notMeasured;
 }
 
 // The previous comparison HD at the start of a star: none, so that the first

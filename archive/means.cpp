@@ -127,7 +127,7 @@ void close(State& s, rec::Files& io) {
 
 bool partial(const State& s, const Measure& m) {
     for (int j = 1; j <= s.ct.ncol; ++j)
-        if (std::abs(m.vm(j)) >= limit) return true;
+        if (!arch::measured(m.vm(j))) return true;
     return false;
 }
 

@@ -22,6 +22,19 @@ inline bool measured(double v) { return std::isfinite(v) && std::abs(v) < notMea
 // The value as an archive holds it: the value itself when measured, else the mark.
 inline double marked(double v) { return measured(v) ? v : notMeasured; }
 
+// The archive manager's clip of the values it lists and tabulates: a value
+// beyond the mark in absolute value becomes the mark, while the mark itself
+// keeps its sign (marked() gives 99.999 for -99.999).
+inline double clipped(double v) { return std::abs(v) > notMeasured ? notMeasured : v; }
+
+// The mark in single precision, as the archive manager's copy and content
+// tasks hold it: their sums of values and their means are compared with it.
+// It lies a little above 99.999 (at 99.99900055), so the two tests below
+// differ from measured() and clipped() for values between the two.
+inline constexpr float singleNotMeasured = static_cast<float>(notMeasured);
+inline bool measuredSingle(double v) { return std::abs(v) < singleNotMeasured; }
+inline double clippedSingle(double v) { return std::abs(v) > singleNotMeasured ? singleNotMeasured : v; }
+
 // The archive data record of ncol (3 or 4) passbands in fixed columns: HD
 // number, reduced HJD, observer triple, night code, the passband values, air
 // mass, air-mass difference and comparison HD number.  Fewer passbands are

@@ -47,6 +47,36 @@ TEST(NotMeasuredMark, SinglePrecisionValues) {
     EXPECT_TRUE(arch::measured(-below));
 }
 
+// The archive manager's clip keeps the mark's sign, where a writer's mark
+// does not: -99.999 stays as it is.
+TEST(NotMeasuredMark, ClipOfTheArchiveManager) {
+    const struct {
+        double v, clipped;
+    } cases[] = {{7.5, 7.5},          {-3.25, -3.25},   {99.998, 99.998}, {99.999, 99.999},
+                 {-99.999, -99.999},  {100.0, 99.999},  {123.4, 99.999},  {-123.4, 99.999}};
+    for (const auto& c : cases) EXPECT_EQ(arch::clipped(c.v), c.clipped) << c.v;
+    EXPECT_EQ(arch::marked(-99.999), 99.999);
+}
+
+// In single precision the mark is 99.99900055: a double-precision value
+// between it and 99.999 counts as measured there and is not clipped.
+TEST(NotMeasuredMark, TheCopyAndContentTasksCompareInSinglePrecision) {
+    const double mark = 99.999F;
+    const double between = 99.9990003;
+    EXPECT_GT(mark, 99.999);
+    EXPECT_FALSE(arch::measured(between));
+    EXPECT_TRUE(arch::measuredSingle(between));
+    EXPECT_TRUE(arch::measuredSingle(-between));
+    EXPECT_FALSE(arch::measuredSingle(mark));
+    EXPECT_FALSE(arch::measuredSingle(-123.4));
+    EXPECT_TRUE(arch::measuredSingle(7.5));
+    EXPECT_EQ(arch::clippedSingle(between), between);
+    EXPECT_EQ(arch::clippedSingle(-between), -between);
+    EXPECT_EQ(arch::clippedSingle(123.4), mark);
+    EXPECT_EQ(arch::clippedSingle(-123.4), mark);
+    EXPECT_EQ(arch::clippedSingle(-mark), -mark);
+}
+
 TEST(DataRecord, ThreeAndFourPassbandsInTheirColumns) {
     Scratch s;
     const float three[3] = {7.5F, 99.999F, -0.25F};
