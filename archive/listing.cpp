@@ -100,12 +100,10 @@ Word4 observer(const State& s, int o) { return o >= 1 && o <= maxObservers ? s.c
 
 // The codes of an observer triple, the last observer of the triple first.
 void observers(const State& s, int t, Vec<Word4, 3>& codes) {
-    int o1 = t / 1000000;
-    int o2 = (t - 1000000 * o1) / 1000;
-    int o3 = t - 1000000 * o1 - 1000 * o2;
-    codes(1) = observer(s, o3);
-    codes(2) = observer(s, o2);
-    codes(3) = observer(s, o1);
+    arch::Observers o = arch::observersOf(t);
+    codes(1) = observer(s, o.o3);
+    codes(2) = observer(s, o.o2);
+    codes(3) = observer(s, o.o1);
 }
 
 rec::Item jmeno(State& s) { return rec::Item::range(s.cc.jmeno.at(1), 3); }

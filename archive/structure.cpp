@@ -94,11 +94,12 @@ int k9k(State& s, int k, double hjd) {
     cc& c = s.cc;
     if (c.od > hjd) return 1;
     if (hjd > c.do_) return 2;
-    c.iq = k % 10;
-    c.iap = k / 10 % 10;
-    c.ics = k / 100 % 10;
-    c.iex = k / 1000 % 10;
-    c.iobs = k / 10000;
+    arch::NightDigits d = arch::nightDigits(k);
+    c.iq = d.quality;
+    c.iap = d.absolute;
+    c.ics = d.colourSystem;
+    c.iex = d.extinction;
+    c.iobs = d.observatory;
     if (c.in2 == 0) return 0;
     if (c.iq < c.kq || c.iap < c.kap || (c.kobs != 0 && c.kobs != c.iobs) || c.ics < c.kcs) return 1;
     return 0;
