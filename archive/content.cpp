@@ -106,14 +106,18 @@ void resultRow(State& s, int k) {
     }
     double c3 = m[3] > arch::singleNotMeasured ? 500000.0 : m[3];
     double c4 = ncol == 4 && m[4] > arch::singleNotMeasured ? 10000.0 : m[4];
-    bool variant1 = s.syst.msys == 1;
+    const phot::System sys = photometricSystem(s);
+    phot::Indices<double> x = phot::colourIndices<double>(sys, {{m[1], m[2], c3, c4}});
     auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
     // A colour index formed with a channel without counted values is no index.
-    auto index = [&](double x, int i, int j) { return measured(i) && measured(j) ? x : noMean; };
+    auto index = [&](double value, int i) {
+        phot::IndexChannels ch = phot::indexChannels(sys, i);
+        return measured(ch.from) && measured(ch.less) ? value : noMean;
+    };
     double c[8] = {};
-    c[5] = index(m[2] - m[1], 1, 2);
-    c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
-    c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
+    c[5] = index(x.first, 1);
+    c[6] = index(x.second, 2);
+    c[7] = ncol == 4 ? index(x.third, 3) : 0;
     for (int i = 5; i <= 7; ++i) p.row(i, k) = static_cast<float>(arch::clippedSingle(c[i]));
 }
 

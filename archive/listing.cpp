@@ -176,13 +176,13 @@ void values(const State& s, Measure& m, const double* read) {
 // from it.
 void markNotMeasured(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
-    const int msys = s.syst.msys;
     for (int j = 1; j <= ncol; ++j)
         if (!arch::measured(read[j - 1])) m.vm(j) = arch::notMeasured;
-    auto pair = [read](int a, int b) { return arch::measured(read[a - 1]) && arch::measured(read[b - 1]); };
-    if (!pair(1, 2)) m.vm(5) = arch::notMeasured;
-    if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = arch::notMeasured;
-    if (ncol == 4 && !pair(msys, 4)) m.vm(7) = arch::notMeasured;
+    const phot::System sys = photometricSystem(s);
+    for (int i = 1; i <= (ncol == 4 ? 3 : 2); ++i) {
+        phot::IndexChannels c = phot::indexChannels(sys, i);
+        if (!arch::measured(read[c.from - 1]) || !arch::measured(read[c.less - 1])) m.vm(4 + i) = arch::notMeasured;
+    }
 }
 
 // The previous comparison HD at the start of a star: none, so that the first
@@ -253,6 +253,12 @@ void records(State& s, rec::Files& io, int j) {
     }
 }
 
+// The third colour index of a comparison star formed again from its
+// magnitudes, in single precision.
+float thirdIndex(const State& s, const Values& v) {
+    return phot::colourIndices<float>(photometricSystem(s), {{v(1), v(2), v(3), v(4)}}).third;
+}
+
 void comparisonTable(State& s, rec::Files& io) {
     const int out = s.cc.out;
     const int ncol = s.ct.ncol;
@@ -268,7 +274,7 @@ void comparisonTable(State& s, rec::Files& io) {
         Vec<Word4, 3> words = split(name);
         rec::Item w = rec::Item::range(words.at(1), 3);
         if (ncol == 4)
-            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6), v(msys) - v(4)});
+            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6), thirdIndex(s, v)});
         else
             io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6)});
     }

@@ -80,9 +80,8 @@ void lastRead(const float val[4], Values& v) {
 // V and the three indices read into v, then the magnitudes formed from them.
 void standard(const State& s, const float val[4], Values& v) {
     lastRead(val, v);
-    v(2) = v(1) + v(5);
-    v(3) = s.syst.msys == 1 && s.ct.ncol == 3 ? v(1) - v(6) : v(2) + v(6);
-    v(4) = v(s.syst.msys) - v(7);
+    phot::Channels<float> m = phot::catalogueMagnitudes(photometricSystem(s), v(1), {v(5), v(6), v(7)});
+    for (int j = 2; j <= 4; ++j) v(j) = m(j);
 }
 
 void kept(const Objects& t, int n, float val[4]) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "passbands.h"
 #include "prompts.h"
 #include "records.h"
 #include "table.h"
@@ -201,6 +202,9 @@ struct State {
     double t0 = 0;     // ephemeris epoch
     Vec<int, 10> izt{};  // object-type flags of a content task with CHAN
 };
+
+// The photometric system of the run: its passband count and colour-system variant.
+inline phot::System photometricSystem(const State& s) { return phot::system(s.ct.ncol, s.syst.msys); }
 
 // A name of three 4-character words as one 12-character name, and back.
 template <int N>
