@@ -33,7 +33,7 @@ std::string recordMisfit(const Record& r, int ncol) {
 void writeRecord(const State& s, rec::Files& io, const Record& r) {
     if (std::string m = recordMisfit(r, s.ct.ncol); !m.empty())
         refuseMisfit(io, "Data record", io.line(s.cc.in), s.ct.inp.view(), r.hd, m);
-    io.write(s.cc.out, dataRecord(s.ct.ncol),
+    io.write(s.cc.out, arch::dataRecord(s.ct.ncol),
              {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
@@ -65,7 +65,8 @@ void copyIndex(State& s, rec::Files& io) {
     const Pass& p = s.pass;
     c1& x = s.c1;
     int words = s.ct.ncol + 2;
-    io.write(s.cc.out, summaryRecord, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
+    io.write(s.cc.out, arch::summaryWithText,
+             {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
     int first = 1;
     for (int k = 1; k <= p.nhv2; ++k) {
         std::string m = misfit({{"HD number", double(p.hd2(k)), 7},
@@ -80,7 +81,8 @@ void copyIndex(State& s, rec::Files& io) {
         Vec<Word4, 6> text{};
         Vec<Word4, 3> w = split(name);
         for (int i = 1; i <= 3; ++i) text(i) = w(i);
-        io.write(s.cc.out, indexRecord, {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
+        io.write(s.cc.out, arch::indexWithText,
+                 {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
         first += p.nm3(k);
     }
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "archive_records.h"
 #include "lookup.h"
 #include "means.h"
 #include "measure.h"
-#include "sorted.h"
 #include "structure.h"
 #include "weights.h"
 
@@ -219,7 +219,7 @@ bool comparison(State& s, rec::Files& io, int hd) {
 // Reads the star's nm2 records and hands each accepted one on.
 void records(State& s, rec::Files& io, int j) {
     const int ncol = s.ct.ncol;
-    const rec::Format& f = dataRecord(ncol);
+    const rec::Format& f = arch::dataRecord(ncol);
     double read[4] = {0, 0, 0, 0};
     for (int i = 1; i <= s.c1.nm2(j); ++i) {
         Measure m;

@@ -61,7 +61,7 @@ const rec::Format& heading(const State& s) {
 // can miss its grid point by a rounding error (0.3 times 170001 is a little
 // below 51000.3): a record within half a grid step of an end belongs to the
 // window that ends there.
-bool beyond(double hjd, double end) { return hjd > end + hjdStep / 2; }
+bool beyond(double hjd, double end) { return hjd > end + arch::hjdStep / 2; }
 
 // The window end of a record that opens a window.  A floating window of a
 // day or more ends 0.3 day short of the task's length after its first
@@ -74,7 +74,7 @@ double windowEnd(const State& s, double hjd) {
     if (s.cc.floatingMeans()) return hjd + (p >= 1 ? p - 0.3f : p);
     const double od = s.cc.od;
     auto end = [od, p](double k) { return od + k * p; };
-    double k = std::max(1.0, std::ceil((hjd - hjdStep / 2 - od) / p));
+    double k = std::max(1.0, std::ceil((hjd - arch::hjdStep / 2 - od) / p));
     while (k > 1 && !beyond(hjd, end(k - 1))) k -= 1;
     while (beyond(hjd, end(k))) k += 1;
     return end(k);

@@ -3,7 +3,7 @@
 // use to form and write their lines.
 #pragma once
 
-#include "datarecord.h"
+#include "archive_records.h"
 #include "state.h"
 
 namespace nirvo {

@@ -5,7 +5,7 @@
 // it applies, the archive kind, and that it accepted nothing.
 #pragma once
 
-#include "datarecord.h"
+#include "archive_records.h"
 #include "state.h"
 
 namespace nirvo {

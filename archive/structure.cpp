@@ -1,5 +1,6 @@
 #include "structure.h"
-#include "datarecord.h"
+
+#include "archive_records.h"
 
 namespace nirvo {
 
@@ -29,7 +30,7 @@ rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
     const Checkpoints& c = s.lines;
     int k = (i - 1) / c.stride;
     io.restore(u, c.at(k + 1));
-    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, summaryRecord, {});
+    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, arch::summaryWithText, {});
     return io.mark(u);
 }
 
@@ -51,7 +52,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     int kind = 0;
     while (true) {
         checkpoint(s.lines, io, in, konec + 1);
-        if (!io.readOrEnd(in, summaryRecord, {kind})) {
+        if (!io.readOrEnd(in, arch::summaryWithText, {kind})) {
             for (int w = 1; w <= 5; ++w) x.nazev(w) = Word4("****");
             io.rewind(in);
             return 0;
@@ -61,20 +62,20 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     }
     int words = s.ct.ncol + 2;
     io.backspace(in);
-    io.read(in, summaryRecord, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
+    io.read(in, arch::summaryWithText, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
     if (konec != x.nm) return fail(s, io, in, disagreement, {s.ct.inp, konec, x.nm});
     if (x.nhv > maxStars) return fail(s, io, in, tooManyStars, {s.ct.inp, x.nhv});
     int stars = 0;
     while (stars < x.nhv) {
         int j = stars + 1;
-        if (!io.readOrEnd(in, indexRecord,
+        if (!io.readOrEnd(in, arch::indexWithText,
                           {x.hd(j), x.d1(j), x.d2(j), x.nm1(j), x.nm2(j), rec::Item::range(x.nazev.at(1), words)}))
             break;
         stars = j;
     }
     if (stars != x.nhv) return fail(s, io, in, missingStars, {s.ct.inp, stars, x.nhv});
     konec = 0;
-    while (io.readOrEnd(in, summaryRecord, {})) ++konec;
+    while (io.readOrEnd(in, arch::summaryWithText, {})) ++konec;
     // The stars' records follow one another through the sorted part, which
     // the tasks read by these positions.
     int covered = 0;

@@ -41,6 +41,9 @@ inline double clippedSingle(double v) { return std::abs(v) > singleNotMeasured ?
 // written as three.
 const rec::Format& dataRecord(int ncol);
 
+// The grid of the reduced HJDs of the archive: the step of their F11.4 field.
+inline constexpr double hjdStep = 0.0001;
+
 // Night code: the observatory number times 10000, plus the extinction digit
 // times 1000, plus key option 9 of the night as read, whose digits are, from
 // the right, the quality, absolute-photometry and colour-system digits.
@@ -110,6 +113,12 @@ void readSummary(rec::Files& io, int u, Summary& s);
 void writeSummary(rec::Files& io, int u, const Summary& s);
 bool readIndex(rec::Files& io, int u, StarIndex& x);
 void writeIndex(rec::Files& io, int u, const StarIndex& x);
+
+// The archive summary record and the star index record as the archive
+// manager reads and writes them: the numeric fields followed by text words of
+// 4 characters (ncol + 2 of them are taken), from column 47 and 48 on.
+extern const rec::Format summaryWithText;
+extern const rec::Format indexWithText;
 
 // The first consistency rule that the sorted archive in the named file
 // breaks, described in a sentence; empty when the file is consistent.

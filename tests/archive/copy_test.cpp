@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive_records.h"
 #include "runner.h"
 #include "small_archives.h"
-#include "sorted.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "archive_records.h"
 #include "listing_fixtures.h"
 #include "runner.h"
 #include "small_archives.h"
-#include "sorted.h"
 
 namespace {
 
