@@ -14,24 +14,12 @@ const rec::Format created("(5X,'Created archive ',A12,' contains',I7,2X,A4,' dat
 const rec::Format moreover("(5X,'moreover')");
 const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
 
-// The first field of the record that the archive data record cannot hold
-// (a passband value of 9999.999, read from seven digits without a decimal
-// point, say); empty when every field can.
-std::string recordMisfit(const Record& r, int ncol) {
-    std::string m = misfit({{"HD number", double(r.hd), 7},
-                            {"reduced HJD", r.hjd, 11, 4},
-                            {"observer triple", double(r.obs), 10},
-                            {"night code", double(r.code), 8}});
-    for (int i = 0; i < ncol && m.empty(); ++i) m = misfit({{"passband value", r.v[i], 7, 3}});
-    if (!m.empty()) return m;
-    return misfit(
-        {{"air mass", r.x, 6, 3}, {"air-mass difference", r.dx, 7, 3}, {"comparison HD number", double(r.comp), 7}});
-}
-
 // Copies the record just read from the archive; one that the copy could not
-// hold as it was read refuses the run, naming the record's line.
+// hold as it was read (a passband value of 9999.999, read from seven digits
+// without a decimal point, say) refuses the run, naming the record's line.
 void writeRecord(const State& s, rec::Files& io, const Record& r) {
-    if (std::string m = recordMisfit(r, s.ct.ncol); !m.empty())
+    arch::DataFields f{r.hd, r.hjd, r.obs, r.code, {r.v[0], r.v[1], r.v[2], r.v[3]}, r.x, r.dx, r.comp};
+    if (const char* m = arch::recordMisfit(f, s.ct.ncol))
         refuseMisfit(io, "Data record", io.line(s.cc.in), s.ct.inp.view(), r.hd, m);
     io.write(s.cc.out, arch::dataRecord(s.ct.ncol),
              {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});

@@ -100,6 +100,19 @@ const rec::Format& dataRecord(int ncol) {
     return ncol == 4 ? four : three;
 }
 
+const char* recordMisfit(const DataFields& r, int ncol) {
+    if (!rec::fitsInteger(r.hd, 7)) return "HD number (I7)";
+    if (!rec::fitsFixed(r.hjd, 11, 4)) return "reduced HJD (F11.4)";
+    if (!rec::fitsInteger(r.triple, 10)) return "observer triple (I10)";
+    if (!rec::fitsInteger(r.code, 8)) return "night code (I8)";
+    for (int p = 0; p < ncol; ++p)
+        if (!rec::fitsFixed(r.v[p], 7, 3)) return "passband value (F7.3)";
+    if (!rec::fitsFixed(r.x, 6, 3)) return "air mass (F6.3)";
+    if (!rec::fitsFixed(r.dx, 7, 3)) return "air-mass difference (F7.3)";
+    if (!rec::fitsInteger(r.comp, 7)) return "comparison HD number (I7)";
+    return nullptr;
+}
+
 int nightCode(int observatory, int extinction, int keyOption9) {
     return observatory * 10000 + extinction * 1000 + keyOption9;
 }
