@@ -5,8 +5,6 @@
 // star and an optional unsorted part of further lines.
 #pragma once
 #include <cmath>
-#include <string>
-#include <string_view>
 
 #include "records.h"
 #include "text.h"
@@ -135,9 +133,5 @@ void writeIndex(rec::Files& io, int u, const StarIndex& x);
 // 4 characters (ncol + 2 of them are taken), from column 47 and 48 on.
 extern const rec::Format summaryWithText;
 extern const rec::Format indexWithText;
-
-// The first consistency rule that the sorted archive in the named file
-// breaks, described in a sentence; empty when the file is consistent.
-std::string inconsistency(std::string_view file);
 
 }  // namespace arch

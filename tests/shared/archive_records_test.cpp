@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_check.h"
 #include "archive_records.h"
 #include "runner.h"
 #include "scratch.h"
@@ -230,7 +231,7 @@ TEST(SortedArchive, ConsistencyRules) {
         else if (c.line > 0) file[static_cast<std::size_t>(c.line - 1)] = c.by;
         Dir dir("sorted-check");
         dir.put("a", file);
-        std::string fault = arch::inconsistency(dir.file("a"));
+        std::string fault = testrun::inconsistency(dir.file("a"));
         if (c.fault.empty()) EXPECT_EQ(fault, "");
         else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }
