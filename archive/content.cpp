@@ -66,7 +66,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
             Name12 name;
             Values found;
             if (tab(s, io, s.cc.notab, r.comp, name, found) != 0) {
-                io.write(unit::screen, lost, {r.comp});
+                io.write(con::screen, lost, {r.comp});
                 return;
             }
             khd = r.comp;
@@ -237,7 +237,7 @@ void newTable(State& s, rec::Files& io, int u) {
         else
             io.write(u, object3, {o.no, o.type, o.middle, val, o.hd, name, o.column80});
     }
-    io.write(unit::screen, included, {typeWord(s.c1.id), s.ct.inp1});
+    io.write(con::screen, included, {typeWord(s.c1.id), s.ct.inp1});
     io.rewind(in);
     io.endFile(u);
     tab2(s, io, u);
@@ -259,19 +259,19 @@ void countUnsorted(State& s, rec::Files& io) {
     int n = unsortedPass(s, io, counting);
     if (n == 0) return;
     io.write(s.cc.out, unsorted, {n});
-    io.write(unit::screen, unsorted, {n});
+    io.write(con::screen, unsorted, {n});
 }
 
 }  // namespace
 
 void cont(State& s, rec::Files& io) {
     cc& c = s.cc;
-    io.write(unit::screen, viewing, {s.ct.inp});
-    selectionLines(s, io, unit::screen);
+    io.write(con::screen, viewing, {s.ct.inp});
+    selectionLines(s, io, con::screen);
     io.write(c.out, contentOf, {s.ct.inp});
     selectionLines(s, io, c.out);
     if (s.c1.nhv == 0) {
-        io.write(unit::screen, onlyUnsorted, {c.konec});
+        io.write(con::screen, onlyUnsorted, {c.konec});
         return;
     }
     Sums sums(s, io);

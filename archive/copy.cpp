@@ -40,8 +40,8 @@ int copyUnsorted(State& s, rec::Files& io) {
     Writer writer(s, io);
     int n = unsortedPass(s, io, writer);
     if (s.c1.nhv > 0 && n == 0) return 0;
-    if (s.c1.nhv > 0) io.write(unit::screen, moreover, {});
-    io.write(unit::screen, unsorted, {n});
+    if (s.c1.nhv > 0) io.write(con::screen, moreover, {});
+    io.write(con::screen, unsorted, {n});
     return n;
 }
 
@@ -80,9 +80,9 @@ void copyIndex(State& s, rec::Files& io) {
 void copy(State& s, rec::Files& io) {
     cc& c = s.cc;
     c1& x = s.c1;
-    io.write(unit::screen, copying, {s.ct.inp, s.ct.outp});
-    selectionLines(s, io, unit::screen);
-    io.write(unit::screen, gap, {});
+    io.write(con::screen, copying, {s.ct.inp, s.ct.outp});
+    selectionLines(s, io, con::screen);
+    io.write(con::screen, gap, {});
     // The summary text: the task's label, then blank words; with four
     // passbands the sixth word stays as the archive's last index record had it.
     for (int i = 1; i <= 3; ++i) x.nazev(i) = c.jmeno(i);
@@ -94,10 +94,10 @@ void copy(State& s, rec::Files& io) {
         Writer writer(s, io);
         starPass(s, io, writer);
         if (s.pass.nhv2 == 0) {
-            noDataLines(s, io, unit::screen);
+            noDataLines(s, io, con::screen);
             if (c.konec == 0) return;
         } else {
-            io.write(unit::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
+            io.write(con::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
             copyIndex(s, io);
             written = true;
         }

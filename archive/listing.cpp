@@ -76,7 +76,7 @@ const rec::Format comparisonRow("(I12,2X,3A4,4F7.3)");
 const rec::Format comparisonsBeyond("(/5X,'Only the first',I4,' comparison stars are listed'/)");
 const rec::Format leftOut("(/5X,I6,' records left out: comparison star not in the table'/)");
 
-constexpr int screen = unit::screen;
+constexpr int screen = con::screen;
 
 // The observer table from the file "observer": three heading lines, then one
 // line per observer; numbers outside the table's range are passed over.

@@ -143,7 +143,7 @@ int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
     if (find(s, io, notab, n, hd, jm, v, [k](const Line& x) { return x.hd == k; })) return 0;
     for (int i = 1; i <= 6; ++i) v(i) = 0;
     jm = Name12();
-    io.write(unit::screen, hdMissing, {k});
+    io.write(con::screen, hdMissing, {k});
     return 1;
 }
 
@@ -156,7 +156,7 @@ int tab1(State& s, rec::Files& io, int notab, int& k, const Name12& jm, Values& 
         return 0;
     k = 0;
     Vec<Word4, 3> w = split(jm);
-    io.write(unit::screen, nameMissing, {rec::Item::range(w.at(1), 3)});
+    io.write(con::screen, nameMissing, {rec::Item::range(w.at(1), 3)});
     return 1;
 }
 

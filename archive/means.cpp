@@ -156,7 +156,7 @@ bool windowsMove(State& s, rec::Files& io) {
     if (!s.cc.fixedMeans()) return true;
     const double far = std::max(std::abs(s.cc.od), std::abs(s.cc.do_));
     if (s.p > 0 && far + s.p > far) return true;
-    both(io, s.cc.out, unit::screen, tooShort, {s.p});
+    both(io, s.cc.out, con::screen, tooShort, {s.p});
     return false;
 }
 
@@ -197,7 +197,7 @@ void meansEnd(State& s, rec::Files& io) { close(s, io); }
 
 void meansWarning(State& s, rec::Files& io) {
     if (s.listing.npart == 0) return;
-    both(io, s.cc.out, unit::screen, warning, {s.listing.npart});
+    both(io, s.cc.out, con::screen, warning, {s.listing.npart});
     s.listing.npart = 0;
 }
 

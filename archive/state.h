@@ -23,10 +23,8 @@ using Word4 = rec::Text<4>;
 using Name12 = rec::Text<12>;
 using Values = Vec<float, 7>;  // the seven standard values of a star
 
-// File numbers of the program's files.
+// File numbers of the program's files; the console is on con::keyboard and con::screen.
 namespace unit {
-using con::keyboard;
-using con::screen;
 inline constexpr int ctl = 1;       // control-record file
 inline constexpr int archive = 2;   // archive of the task
 inline constexpr int output = 3;    // output file

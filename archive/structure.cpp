@@ -36,7 +36,7 @@ rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
 
 // A failed test: message, no stars, archive at its first line.
 int fail(State& s, rec::Files& io, int in, const rec::Format& f, rec::Items items) {
-    io.write(unit::screen, f, items);
+    io.write(con::screen, f, items);
     s.c1.nhv = 0;
     io.rewind(in);
     return 1;
@@ -86,7 +86,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
         covered += x.nm2(j);
     }
     if (covered != x.nm) return fail(s, io, in, indexCount, {s.ct.inp, covered, x.nm});
-    if (konec > 0) io.write(unit::screen, unsorted, {s.ct.inp, konec});
+    if (konec > 0) io.write(con::screen, unsorted, {s.ct.inp, konec});
     io.rewind(in);
     return 0;
 }
