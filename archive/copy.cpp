@@ -18,11 +18,10 @@ const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
 // hold as it was read (a passband value of 9999.999, read from seven digits
 // without a decimal point, say) refuses the run, naming the record's line.
 void writeRecord(const State& s, rec::Files& io, const Record& r) {
-    arch::DataFields f{r.hd, r.hjd, r.obs, r.code, {r.v[0], r.v[1], r.v[2], r.v[3]}, r.x, r.dx, r.comp};
-    if (const char* m = arch::recordMisfit(f, s.ct.ncol))
+    if (const char* m = arch::recordMisfit(r, s.ct.ncol))
         refuseMisfit(io, "Data record", io.line(s.cc.in), s.ct.inp.view(), r.hd, m);
     io.write(s.cc.out, arch::dataRecord(s.ct.ncol),
-             {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+             {r.hd, r.hjd, r.triple, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
 // The copy's use of the accepted records: each is written to the output as

@@ -15,7 +15,7 @@ const rec::Format noData("(5X,'Archive contains no data for JD',F10.1,' -',F10.1
 
 void readRecord(const State& s, rec::Files& io, Record& r) {
     io.read(s.cc.in, arch::dataRecord(s.ct.ncol),
-            {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+            {r.hd, r.hjd, r.triple, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
 // Reads past the summary record and the star index records.

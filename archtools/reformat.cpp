@@ -44,7 +44,7 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
         rec::stop(13);
     }
     static const rec::Format wide("(' Data record',I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
-    arch::DataFields f{r.jhd, r.hjd, r.jobs, r.jklic, {r.v(1), r.v(2), r.v(3), r.v(4)}, r.x, r.dx, r.jhdc};
+    arch::DataFields<double> f{r.jhd, r.hjd, r.jobs, r.jklic, {r.v(1), r.v(2), r.v(3), r.v(4)}, r.x, r.dx, r.jhdc};
     if (const char* field = arch::recordMisfit(f, nc)) {
         io.write(con::screen, wide, {k, in, r.jhd, field});
         rec::stop(13);

@@ -22,7 +22,8 @@ const rec::Format& dataRecord(int ncol) {
     return ncol == 4 ? four : three;
 }
 
-const char* recordMisfit(const DataFields& r, int ncol) {
+template <typename Real>
+const char* recordMisfit(const DataFields<Real>& r, int ncol) {
     if (!rec::fitsInteger(r.hd, 7)) return "HD number (I7)";
     if (!rec::fitsFixed(r.hjd, 11, 4)) return "reduced HJD (F11.4)";
     if (!rec::fitsInteger(r.triple, 10)) return "observer triple (I10)";
@@ -34,6 +35,9 @@ const char* recordMisfit(const DataFields& r, int ncol) {
     if (!rec::fitsInteger(r.comp, 7)) return "comparison HD number (I7)";
     return nullptr;
 }
+
+template const char* recordMisfit(const DataFields<float>& r, int ncol);
+template const char* recordMisfit(const DataFields<double>& r, int ncol);
 
 int nightCode(int observatory, int extinction, int keyOption9) {
     return observatory * 10000 + extinction * 1000 + keyOption9;

@@ -39,21 +39,26 @@ inline double clippedSingle(double v) { return std::abs(v) > singleNotMeasured ?
 // written as three.
 const rec::Format& dataRecord(int ncol);
 
-// The fields of an archive data record as a writer holds them.
+// The fields of an archive data record as a program holds them, the passband
+// values, air mass and air-mass difference in the precision Real of the
+// program (float in the archive manager, which reads them so).
+template <typename Real>
 struct DataFields {
     int hd = 0;
     double hjd = 0;  // reduced HJD
     int triple = 0;  // observer triple
     int code = 0;    // night code
-    double v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
-    double x = 0, dx = 0;        // air mass, air-mass difference
-    int comp = 0;                // comparison HD number
+    Real v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
+    Real x = 0, dx = 0;        // air mass, air-mass difference
+    int comp = 0;              // comparison HD number
 };
 
 // The first field of the record of ncol (3 or 4) passbands that its columns
-// cannot hold, named with its edit descriptor ("passband value (F7.3)"): the notation would write it as
-// asterisks, which no reader of archives takes.  nullptr when every field can.
-const char* recordMisfit(const DataFields& r, int ncol);
+// cannot hold, named with its edit descriptor ("passband value (F7.3)"): the
+// notation would write it as asterisks, which no reader of archives takes.
+// nullptr when every field can.  For Real float and double.
+template <typename Real>
+const char* recordMisfit(const DataFields<Real>& r, int ncol);
 
 // The grid of the reduced HJDs of the archive: the step of their F11.4 field.
 inline constexpr double hjdStep = 0.0001;
