@@ -1,7 +1,5 @@
 #include "listing.h"
 
-#include <cmath>
-
 #include "archive_records.h"
 #include "lookup.h"
 #include "means.h"
