@@ -141,6 +141,7 @@ struct Listing {
     static constexpr int maxComparisons = 300;
     Vec<int, maxComparisons> comp{};  // comparison list: HD numbers in order of first appearance
     int ncomp = 0;
+    HdIndex<maxComparisons> listed;  // the place of each HD number in the list
     bool full = false;         // a further comparison star found the list full
     int prev = 0;              // comparison HD of the previous accepted record, -1 none yet
     bool prevMissing = false;  // the table of objects lacks it
