@@ -494,6 +494,17 @@ TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
                      }));
 }
 
+// A run of one listing task on the differential archive "dif" with the
+// table of objects and the observer table, its output to "out".
+testrun::Result listDifferential(const Dir& dir, const std::string& taskRecord, const Lines& table,
+                                 const Lines& archive) {
+    dir.put("ctl", {"0   3    3table", taskRecord, "dif", "out"});
+    dir.put("table", table);
+    dir.put("observer", observers);
+    dir.put("dif", archive);
+    return dir.run(NIRVO, "ctl\n");
+}
+
 // 301 comparison stars for one star: every record is listed, the table of
 // comparison stars holds 300 and says so.
 TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
@@ -506,11 +517,7 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     }
     archive.push_back(summary(-2, 1, 301, "50001.0000", "50301.0000"));
     archive.push_back(index(1, "50001.0000", "50301.0000", 1, 301, "TARGET"));
-    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD         1"), "dif", "out"});
-    dir.put("table", table);
-    dir.put("observer", observers);
-    dir.put("dif", archive);
-    auto r = dir.run(NIRVO, "ctl\n");
+    auto r = listDifferential(dir, task(4, 1, 1, "", "HD         1"), table, archive);
     ASSERT_EQ(r.status, 0) << r.errors;
     Lines out = dir.lines("out");
     ASSERT_EQ(out.size(), 15u + 301u + 5u + 300u + 3u);
@@ -568,11 +575,7 @@ TEST(NirvoListing, ComparisonListOfEachStarInOrderOfFirstAppearance) {
         archive.push_back(summary(-2, 2, n1 + n2, "50001.0000", printed("%.4f", hjd)));
         archive.push_back(index(1, "50001.0000", printed("%.4f", 50000.0 + n1), 1, n1, "FIRST"));
         archive.push_back(index(2, printed("%.4f", 50001.0 + n1), printed("%.4f", hjd), n1 + 1, n2, "SECOND"));
-        dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "ALL"), "dif", "out"});
-        dir.put("table", table);
-        dir.put("observer", observers);
-        dir.put("dif", archive);
-        auto r = dir.run(NIRVO, "ctl\n");
+        auto r = listDifferential(dir, task(4, 1, 1, "", "ALL"), table, archive);
         ASSERT_EQ(r.status, 0) << r.errors;
         const std::string used = "     Comparison stars used :";
         const std::string beyond = "     Only the first 300 comparison stars are listed";
