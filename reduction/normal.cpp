@@ -24,7 +24,8 @@ using rec::Format;
     rec::stop(13);
 }
 
-// The sort needs one entry beyond the last normal point.
+// A night holds at most one normal point fewer than the capacity: the room
+// that genshl, whose order the points are given, needs for its insertion slot.
 [[noreturn]] void tooManyPoints(rec::Files& io) {
     static const Format f("(5X,'Error 32',3X,'More than',I7,' normal points in one night')");
     io.write(unit::list, f, {maxObs - 1});
@@ -88,11 +89,33 @@ void averageObject(State& st, rec::Files& io, int n, double av, double posl, int
     }
 }
 
+// The normal points 1..count in the passband lists, ordered by their
+// passband-2 times as genshl orders them with the test tt(i, 2) <= tt(j, 2),
+// equal times included, but without its time growing with the square of the
+// points that share a time.  The times are finite (the reader refuses any
+// other), so that test is the negation of the earlier-than of the sort.
+void sortByTime(State& st, int count) {
+    data& dt = st.data;
+    PointTime* order = st.pointTime.data();
+    for (int k = 1; k <= count; ++k) order[k - 1] = {dt.tt(k, 2), k};
+    srt::shellOrder(
+        order, count, [](const PointTime& a, const PointTime& b) { return a.t < b.t; }, st.pointClass.data(),
+        st.pointWork.data(), st.pointRuns.data());
+    for (int p = 1; p <= dt.nc; ++p) {
+        dt.nm(p) = count;
+        for (int q = 1; q <= count; ++q) {
+            const int k = order[q - 1].k;
+            dt.nk(q, p) = dt.nkk(k, p);
+            dt.v(q, p) = dt.vv(k, p);
+            dt.s(q, p) = dt.tt(k, p);
+        }
+    }
+}
+
 }  // namespace
 
 void normalPoints(State& st, rec::Files& io, int nsmin, int nsmax) {
     data& dt = st.data;
-    const int nc = dt.nc;
     const double av = dt.ave / 86400;
     const double posl = latestTime(dt);
     int count = 0;
@@ -100,23 +123,7 @@ void normalPoints(State& st, rec::Files& io, int nsmin, int nsmax) {
     const int last = std::min(nsmax, dt.ns);
     for (int n = std::max(nsmin, 1); n <= last; ++n)
         if (dt.nh(n, 1) != 0) averageObject(st, io, n, av, posl, count);
-    srt::genshl(
-        count, [&](int i, int j) { return dt.tt(i, 2) <= dt.tt(j, 2); },
-        [&](int i, int j) {
-            for (int p = 1; p <= nc; ++p) {
-                dt.tt(j, p) = dt.tt(i, p);
-                dt.vv(j, p) = dt.vv(i, p);
-                dt.nkk(j, p) = dt.nkk(i, p);
-            }
-        });
-    for (int p = 1; p <= nc; ++p) {
-        dt.nm(p) = count;
-        for (int k = 1; k <= count; ++k) {
-            dt.nk(k, p) = dt.nkk(k, p);
-            dt.v(k, p) = dt.vv(k, p);
-            dt.s(k, p) = dt.tt(k, p);
-        }
-    }
+    sortByTime(st, count);
 }
 
 }  // namespace korta
