@@ -159,6 +159,12 @@ struct State {
     Mat<float, maxObs, 4> vd{};
     Vec<std::int16_t, maxObs> ncomp{};
 
+    // Each object's entries in the passband lists (entries.h): the first
+    // entry of object l in passband j, and the next entry of the same object
+    // after entry i; 0 where there is none.
+    Mat<int, maxObj, 4> firstEntry{};
+    Mat<int, maxObs, 4> nextEntry{};
+
     // Colour coefficients and their fit.
     Vec<double, 24> h{};
     Vec<double, 24> hh{};

@@ -175,6 +175,42 @@ TEST_F(Normal, MorePointsThanTheSortCanHold) {
     EXPECT_EQ(listing(), Lines{"     Error 32   More than  99999 normal points in one night"});
 }
 
+TEST_F(Normal, AnEntryBeyondTheWindowEndsItInAListOutOfTimeOrder) {
+    dt.nc = 2;
+    // Object 1's entry at 0.901 lies within its first window (up to
+    // 0.9069444), but object 2's entry at 0.95 comes before it in the lists:
+    // the window ends there, and the entry starts object 1's second point.
+    list(1, {{1, 0.900, 10.0}, {2, 0.95, 8.0}, {1, 0.901, 10.4}, {2, 0.96, 8.2}});
+    list(2, {{1, 0.900, 11.0}, {2, 0.95, 9.0}, {1, 0.901, 11.4}, {2, 0.96, 9.2}});
+    average();
+    const struct {
+        int n;
+        double t, v1, v2;
+    } points[] = {{1, 0.900, 10.0, 11.0}, {1, 0.901, 10.4, 11.4}, {2, 0.95, 8.0, 9.0}, {2, 0.96, 8.2, 9.2}};
+    ASSERT_EQ(dt.nm(1), 4);
+    ASSERT_EQ(dt.nm(2), 4);
+    for (int k = 1; k <= 4; ++k) {
+        const auto& q = points[k - 1];
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(dt.nk(k, p), q.n) << k;
+            EXPECT_EQ(dt.s(k, p), q.t) << k;
+        }
+        EXPECT_EQ(dt.v(k, 1), q.v1) << k;
+        EXPECT_EQ(dt.v(k, 2), q.v2) << k;
+    }
+}
+
+TEST_F(Normal, OneListOutOfTimeOrderAndOneInIt) {
+    dt.nc = 2;
+    // Passband 1 as above; in passband 2, in time order, object 1's window
+    // takes both its entries, so that its second cycle finds it in passband
+    // 1 alone.
+    list(1, {{1, 0.900, 10.0}, {2, 0.95, 8.0}, {1, 0.901, 10.4}, {2, 0.96, 8.2}});
+    list(2, {{1, 0.900, 11.0}, {1, 0.901, 11.4}, {2, 0.95, 9.0}, {2, 0.96, 9.2}});
+    EXPECT_EQ(stopped(), 13);
+    EXPECT_EQ(listing(), spacingLines("   1", "   0.90100"));
+}
+
 // Nights whose normal points share their passband-2 times: every
 // observation makes a point of its own (an object's observations lie 10 s
 // apart, the averaging constant is 1 s), so the points before their sort are
