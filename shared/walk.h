@@ -79,6 +79,7 @@ T* element(const Item& it, int k) {
     return static_cast<T*>(it.base()) + k;
 }
 
+// Refuses an integer read that its item cannot hold.
 [[noreturn, gnu::cold]] void tooLargeForItem();
 
 // Stores an integer read into element k of an integer item of any width.
