@@ -190,13 +190,13 @@ constexpr int noComparison = -1;
 
 // A new comparison star joins the comparison list, while it has room.
 void remember(Listing& l, int hd) {
-    for (int i = 1; i <= l.ncomp; ++i)
-        if (l.comp(i) == hd) return;
+    if (l.listed.find(hd) != 0) return;
     if (l.ncomp == Listing::maxComparisons) {
         l.full = true;
         return;
     }
     l.comp(++l.ncomp) = hd;
+    l.listed.add(hd, l.ncomp);
 }
 
 // The comparison star of a differential record: looked up when it differs
@@ -309,6 +309,7 @@ void star(State& s, rec::Files& io, int j) {
     seekStar(s, io, j);
     Listing& l = s.listing;
     l.ncomp = 0;
+    l.listed.clear();
     l.full = false;
     l.prev = noComparison;
     l.prevMissing = false;

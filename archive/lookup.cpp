@@ -1,7 +1,5 @@
 #include "lookup.h"
 
-#include <algorithm>
-
 namespace nirvo {
 
 namespace {
@@ -36,6 +34,7 @@ void load(State& s, rec::Files& io, int notab) {
     t.rest = false;
     t.layout = notab;
     t.loaded = true;
+    t.first.clear();
     Line l;
     while (true) {
         rec::Mark at = io.mark(u);
@@ -56,11 +55,8 @@ void load(State& s, rec::Files& io, int notab) {
         t.hd(n) = l.hd;
         for (int i = 1; i <= 4; ++i) t.val(i, n) = l.val[i - 1];
         t.name(n) = l.full();
-        t.byHd(n) = n;
+        t.first.add(l.hd, n);
     }
-    std::sort(t.byHd.data(), t.byHd.data() + t.lines, [&t](int a, int b) {
-        return t.hd(a) != t.hd(b) ? t.hd(a) < t.hd(b) : a < b;
-    });
     io.rewind(u);
 }
 
@@ -134,11 +130,7 @@ void tab2(State& s, rec::Files& io, int inin) {
 }
 
 int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
-    const Objects& t = table(s, io, notab);
-    const int* first = t.byHd.data();
-    const int* last = first + t.lines;
-    const int* at = std::lower_bound(first, last, k, [&t](int n, int hd) { return t.hd(n) < hd; });
-    int n = at != last && t.hd(*at) == k ? *at : 0;
+    int n = table(s, io, notab).first.find(k);
     int hd = 0;
     if (find(s, io, notab, n, hd, jm, v, [k](const Line& x) { return x.hd == k; })) return 0;
     for (int i = 1; i <= 6; ++i) v(i) = 0;

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "hdindex.h"
 #include "passbands.h"
 #include "prompts.h"
 #include "records.h"
@@ -110,8 +111,9 @@ struct co {
 };
 
 // The table of objects in use, kept in memory from its first line: what a
-// lookup reads from each line, and an index by HD number.  Lines beyond the
-// capacity, or from an unreadable line on, are read from the file itself.
+// lookup reads from each line, and the first line of each HD number.  Lines
+// beyond the capacity, or from an unreadable line on, are read from the file
+// itself.
 struct Objects {
     bool loaded = false;         // the lines below are those of the table in use
     int layout = 0;              // the layout they were read with (notab)
@@ -119,9 +121,9 @@ struct Objects {
     Vec<int, maxObjects> hd{};
     Mat<float, 4, maxObjects> val{};  // V and the three colour indices
     Vec<Name12, maxObjects> name{};
-    Vec<int, maxObjects> byHd{};  // line numbers in ascending HD order, the first line of an HD first
-    bool rest = false;            // the file goes on after the lines kept
-    rec::Mark restAt;             // position of the first line not kept
+    HdIndex<maxObjects> first;   // the first line kept of each HD number
+    bool rest = false;           // the file goes on after the lines kept
+    rec::Mark restAt;            // position of the first line not kept
 };
 
 // Read positions of the sorted part's lines kept by the structure test: the
@@ -138,6 +140,7 @@ struct Listing {
     static constexpr int maxComparisons = 300;
     Vec<int, maxComparisons> comp{};  // comparison list: HD numbers in order of first appearance
     int ncomp = 0;
+    HdIndex<maxComparisons> listed;  // the place of each HD number in the list
     bool full = false;         // a further comparison star found the list full
     int prev = 0;              // comparison HD of the previous accepted record, -1 none yet
     bool prevMissing = false;  // the table of objects lacks it

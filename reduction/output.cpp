@@ -4,6 +4,7 @@
 
 #include "archive_records.h"
 #include "astro.h"
+#include "entries.h"
 #include "passbands.h"
 
 namespace korta {
@@ -334,8 +335,7 @@ void object(State& st, rec::Files& io, const Night& night, int l) {
     st.rmd.fill(0);
     st.prm.fill(0);
     if (n.full) heading(st, io, l);
-    for (int i = 1; i <= st.data.nm(1); ++i)
-        if (st.data.nk(i, 1) == l) observation(st, io, n, l, i);
+    for (int i = st.firstEntry(l, 1); i != 0; i = st.nextEntry(i, 1)) observation(st, io, n, l, i);
     summary(st, io, n, l);
 }
 
@@ -347,6 +347,7 @@ int nightCode(const State& st) {
 
 void nightOutput(State& st, rec::Files& io) {
     Night n = startOutput(st, io);
+    linkEntries(st, 1);
     for (int l = st.data.nmin; l <= st.data.nmax; ++l)
         if (st.data.nh(l, 1) != 0) object(st, io, n, l);
 }

@@ -120,6 +120,13 @@ struct data {
 // Object types nt of comparison objects: 2, 5 and 8.
 inline bool comparisonType(int type) { return type == 2 || type == 5 || type == 8; }
 
+// A normal point in the sort of the night's normal points: its passband-2
+// time and its number in the order the points were formed.
+struct PointTime {
+    double t;
+    int k;
+};
+
 // Constants derived from the colour coefficients.
 struct wecka {
     double w1 = 0, w2 = 0, w3 = 0, w4 = 0, w5 = 0, w6 = 0, w7 = 0, w8 = 0, w9 = 0, w10 = 0;
@@ -151,6 +158,12 @@ struct State {
     // Per observation.
     Mat<float, maxObs, 4> vd{};
     Vec<std::int16_t, maxObs> ncomp{};
+
+    // Each object's entries in the passband lists (entries.h): the first
+    // entry of object l in passband j, and the next entry of the same object
+    // after entry i; 0 where there is none.
+    Mat<int, maxObj, 4> firstEntry{};
+    Mat<int, maxObs, 4> nextEntry{};
 
     // Colour coefficients and their fit.
     Vec<double, 24> h{};
@@ -189,6 +202,11 @@ struct State {
 
     // O-C plots.
     korta::plot plot;
+
+    // The sort of the normal points by time: their times and the sort's
+    // work tables, touched only as far as a night's points reach.
+    tab::Store<PointTime, maxObs> pointTime, pointClass, pointWork;
+    tab::Store<int, maxObs> pointRuns;
 
     // Control-file and night state.
     int nfil1 = 0, nfil2 = 0, nfil3 = 0, nfil = 0;

@@ -615,7 +615,8 @@ void putGeneral(std::string& out, int w, int d, double v, int scale) {
 
 // ---------------------------------------------------------------- input
 //
-// A numeric field is read in one pass; blanks are ignored wherever they stand.
+// The general readers of numeric fields (format.h reads the usual field
+// inline): a field is read in one pass, blanks ignored wherever they stand.
 
 namespace {
 
@@ -626,7 +627,7 @@ constexpr std::size_t maxField = 127;
 
 }  // namespace
 
-std::int64_t getInt(std::string_view field) {
+std::int64_t readInt(std::string_view field) {
     bool started = false, neg = false;
     std::int64_t v = 0;
     for (char c : field) {
@@ -651,32 +652,11 @@ std::int64_t getInt(std::string_view field) {
 
 namespace {
 
-// The sign and mantissa go to std::from_chars as written; the exponent
-// written in the field, the implied decimals and the scale factor are added
-// as one "e" exponent.
-// The usual field, blanks around a number written with its decimal point
-// and without exponent, goes to std::from_chars as it stands.
+// The general reader: the sign and mantissa go to std::from_chars as
+// written; the exponent written in the field, the implied decimals and the
+// scale factor are added as one "e" exponent.
 template <typename T>
-bool plainReal(std::string_view field, int scale, T& v) {
-    const char* p = field.data();
-    const char* e = p + field.size();
-    while (p < e && *p == ' ') ++p;
-    const char* m = p + (p < e && *p == '-');
-    bool point = false, digit = false;
-    for (; m < e && (isDigit(*m) || (*m == '.' && !point)); ++m) {
-        point = point || *m == '.';
-        digit = digit || *m != '.';
-    }
-    const char* t = m;
-    while (t < e && *t == ' ') ++t;
-    if (t != e || !point || !digit || scale != 0) return false;
-    auto r = std::from_chars(p, m, v);
-    return r.ec == std::errc() && r.ptr == m;
-}
-
-template <typename T>
-T readReal(std::string_view field, int d, int scale) {
-    if (T v; plainReal(field, scale, v)) return v;
+T generalReal(std::string_view field, int d, int scale) {
     enum class At { Start, Mantissa, ExpSign, ExpDigits } at = At::Start;
     char buf[maxField + 16];
     std::size_t k = 0;
@@ -752,8 +732,8 @@ T readReal(std::string_view field, int d, int scale) {
 
 }  // namespace
 
-double getReal(std::string_view field, int d, int scale) { return readReal<double>(field, d, scale); }
-float getReal32(std::string_view field, int d, int scale) { return readReal<float>(field, d, scale); }
+double readReal(std::string_view field, int d, int scale) { return generalReal<double>(field, d, scale); }
+float readReal32(std::string_view field, int d, int scale) { return generalReal<float>(field, d, scale); }
 
 bool fitsInteger(std::int64_t v, int w) {
     // The test of putInt: the digits, and a minus sign before them.

@@ -1,6 +1,7 @@
 // Edit-descriptor lists: parsed once into a Format, then walked by the read
 // and write statements of the records module together with an item list.
 #pragma once
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
@@ -155,8 +156,114 @@ void putInt(char* p, int w, std::int64_t v);
 void putFixed(char* p, int w, int d, double v, int scale);
 void putExp(std::string& out, int w, int d, double v, int scale, char letter);
 void putGeneral(std::string& out, int w, int d, double v, int scale);
-std::int64_t getInt(std::string_view field);
-double getReal(std::string_view field, int d, int scale);
-float getReal32(std::string_view field, int d, int scale);
+
+// Reading a numeric field: blanks are ignored wherever they stand, a field
+// of blanks reads as zero.  getInt, getReal and getReal32 read the usual
+// field inline: blanks, an optional sign, digits with at most one decimal
+// point, blanks.  Any other field goes to the general readers, readInt and
+// readReal, which give the same value for the usual field: blanks inside
+// the number, an exponent, a scale factor, more digits or decimals than one
+// division rounds exactly, and every field that cannot be read.
+std::int64_t readInt(std::string_view field);
+double readReal(std::string_view field, int d, int scale);
+float readReal32(std::string_view field, int d, int scale);
+
+namespace detail {
+
+inline const char* blanks(const char* p, const char* e) {
+    while (p < e && *p == ' ') ++p;
+    return p;
+}
+
+// The digits from p on added to m; where they end.
+inline const char* digits(const char* p, const char* e, std::uint64_t& m) {
+    for (; p < e; ++p) {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit >= 10) break;
+        m = m * 10 + digit;
+    }
+    return p;
+}
+
+// The powers of ten that a T holds exactly, and the bound below which it
+// holds every integer.
+template <typename T>
+struct Exact;
+template <>
+struct Exact<double> {
+    static constexpr int maxPower = 22;
+    static constexpr std::uint64_t below = std::uint64_t{1} << 53;
+};
+template <>
+struct Exact<float> {
+    static constexpr int maxPower = 10;
+    static constexpr std::uint64_t below = std::uint64_t{1} << 24;
+};
+
+template <typename T>
+inline constexpr auto exactTens = [] {
+    std::array<T, Exact<T>::maxPower + 1> t{};
+    T p = 1;
+    for (auto& x : t) {
+        x = p;
+        p *= 10;
+    }
+    return t;
+}();
+
+// The usual real field has the value m / 10^k for the integer m of its
+// digits and its k decimals, written or d implied; while a T holds both
+// exactly, one division rounds the quotient as std::from_chars rounds the
+// text.  False for the general reader.
+template <typename T>
+[[gnu::always_inline]] inline bool exactReal(std::string_view field, int d, int scale, T& v) {
+    const char* e = field.data() + field.size();
+    const char* p = blanks(field.data(), e);
+    bool neg = p < e && *p == '-';
+    if (p < e && (*p == '+' || *p == '-')) ++p;
+    std::uint64_t m = 0;
+    const char* q = digits(p, e, m);
+    long n = q - p;
+    bool point = q < e && *q == '.';
+    long decimals = 0;
+    if (point) {
+        const char* r = digits(q + 1, e, m);
+        decimals = r - (q + 1);
+        n += decimals;
+        q = r;
+    }
+    long k = point ? decimals : d;
+    // At most 19 digits: m has not wrapped around.
+    if (blanks(q, e) != e || n == 0 || n > 19 || m >= Exact<T>::below || k > Exact<T>::maxPower || scale != 0)
+        return false;
+    T x = static_cast<T>(m) / exactTens<T>[static_cast<std::size_t>(k)];
+    v = neg ? -x : x;
+    return true;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline std::int64_t getInt(std::string_view field) {
+    const char* e = field.data() + field.size();
+    const char* p = detail::blanks(field.data(), e);
+    bool neg = p < e && *p == '-';
+    if (p < e && (*p == '+' || *p == '-')) ++p;
+    std::uint64_t m = 0;
+    const char* q = detail::digits(p, e, m);
+    // At most 11 digits: not too large.
+    if (detail::blanks(q, e) != e || q - p > 11) return readInt(field);
+    auto v = static_cast<std::int64_t>(m);
+    return neg ? -v : v;
+}
+
+[[gnu::always_inline]] inline double getReal(std::string_view field, int d, int scale) {
+    if (double v; detail::exactReal(field, d, scale, v)) return v;
+    return readReal(field, d, scale);
+}
+
+[[gnu::always_inline]] inline float getReal32(std::string_view field, int d, int scale) {
+    if (float v; detail::exactReal(field, d, scale, v)) return v;
+    return readReal32(field, d, scale);
+}
 
 }  // namespace rec

@@ -2,17 +2,7 @@
 
 namespace rec {
 
-void storeInt(const Item& it, int k, std::int64_t v) {
-    if (it.kind() == Kind::I16) {
-        if (v < -32768 || v > 32767) throw FieldError("integer too large for its item");
-        *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
-    } else if (it.kind() == Kind::I32) {
-        if (v < -2147483647LL - 1 || v > 2147483647LL) throw FieldError("integer too large for its item");
-        *element<int>(it, k) = static_cast<int>(v);
-    } else {
-        *element<std::int64_t>(it, k) = v;
-    }
-}
+void tooLargeForItem() { throw FieldError("integer too large for its item"); }
 
 std::string exponentField(const Format::Desc& d, double v, int scale) {
     std::string s;
@@ -33,8 +23,10 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s) {
 
 namespace {
 
-void getField(std::string_view line, std::size_t col, const Format::Desc& d, const Item& it, int k,
-              int scale) {
+// Takes the field at column col of the line into element k of the item;
+// returns the column after it.
+[[gnu::always_inline]] inline std::size_t takeField(std::string_view line, std::size_t col, const Format::Desc& d,
+                                                    const Item& it, int k, int scale) {
     using Op = Format::Op;
     if (!it.writable()) throw FormatFault("read into a value");
     std::size_t w = d.w == 0 ? static_cast<std::size_t>(it.len()) : static_cast<std::size_t>(d.w);
@@ -50,7 +42,7 @@ void getField(std::string_view line, std::size_t col, const Format::Desc& d, con
         } else {
             for (std::size_t i = 0; i < n; ++i) p[i] = i < w ? at(i) : ' ';
         }
-        return;
+        return col + w;
     }
     if (d.op == Op::A) throw FormatFault("A field for a number");
     switch (it.kind()) {
@@ -58,18 +50,20 @@ void getField(std::string_view line, std::size_t col, const Format::Desc& d, con
         case Kind::I32:
         case Kind::I64: {
             if (d.op != Op::I && d.op != Op::G) throw FormatFault("real field for an integer item");
-            return storeInt(it, k, getInt(f));
+            storeInt(it, k, getInt(f));
+            break;
         }
         case Kind::F32:
             if (d.op == Op::I) throw FormatFault("I field for a real item");
             *element<float>(it, k) = getReal32(f, d.d, scale);
-            return;
+            break;
         case Kind::F64:
             if (d.op == Op::I) throw FormatFault("I field for a real item");
             *element<double>(it, k) = getReal(f, d.d, scale);
-            return;
-        case Kind::Chars: return;
+            break;
+        case Kind::Chars: break;
     }
+    return col + w;
 }
 
 // One walk through a format; the caller supplies what the descriptors do.
@@ -172,12 +166,11 @@ bool readRecord(Unit& f, const Format& fmt, Items items) {
         fmt, cur,
         [&](const Format::Desc& d, int scale) {
             try {
-                getField(line, col, d, cur.item(), cur.index(), scale);
+                col = takeField(line, col, d, cur.item(), cur.index(), scale);
             } catch (const FieldError& e) {
                 std::size_t w = d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
                 f.fail("columns " + std::to_string(col + 1) + "-" + std::to_string(col + w) + ": " + e.what());
             }
-            col += d.w == 0 ? static_cast<std::size_t>(cur.item().len()) : static_cast<std::size_t>(d.w);
         },
         [&](int n) { col += static_cast<std::size_t>(n); }, nextLine,
         [&](std::string_view s) { col += s.size(); }, nextLine);

@@ -79,8 +79,21 @@ T* element(const Item& it, int k) {
     return static_cast<T*>(it.base()) + k;
 }
 
+// Refuses an integer read that its item cannot hold.
+[[noreturn, gnu::cold]] void tooLargeForItem();
+
 // Stores an integer read into element k of an integer item of any width.
-void storeInt(const Item& it, int k, std::int64_t v);
+[[gnu::always_inline]] inline void storeInt(const Item& it, int k, std::int64_t v) {
+    if (it.kind() == Kind::I32) {
+        if (v < -2147483647LL - 1 || v > 2147483647LL) tooLargeForItem();
+        *element<int>(it, k) = static_cast<int>(v);
+    } else if (it.kind() == Kind::I16) {
+        if (v < -32768 || v > 32767) tooLargeForItem();
+        *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
+    } else {
+        *element<std::int64_t>(it, k) = v;
+    }
+}
 
 // The text of a D or G field of the value.
 std::string exponentField(const Format::Desc& d, double v, int scale);

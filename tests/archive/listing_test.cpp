@@ -494,6 +494,17 @@ TEST(NirvoListing, SelectionByStationAbsolutePhotometryAndQuality) {
                      }));
 }
 
+// A run of one listing task on the differential archive "dif" with the
+// table of objects and the observer table, its output to "out".
+testrun::Result listDifferential(const Dir& dir, const std::string& taskRecord, const Lines& table,
+                                 const Lines& archive) {
+    dir.put("ctl", {"0   3    3table", taskRecord, "dif", "out"});
+    dir.put("table", table);
+    dir.put("observer", observers);
+    dir.put("dif", archive);
+    return dir.run(NIRVO, "ctl\n");
+}
+
 // 301 comparison stars for one star: every record is listed, the table of
 // comparison stars holds 300 and says so.
 TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
@@ -506,11 +517,7 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     }
     archive.push_back(summary(-2, 1, 301, "50001.0000", "50301.0000"));
     archive.push_back(index(1, "50001.0000", "50301.0000", 1, 301, "TARGET"));
-    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "HD         1"), "dif", "out"});
-    dir.put("table", table);
-    dir.put("observer", observers);
-    dir.put("dif", archive);
-    auto r = dir.run(NIRVO, "ctl\n");
+    auto r = listDifferential(dir, task(4, 1, 1, "", "HD         1"), table, archive);
     ASSERT_EQ(r.status, 0) << r.errors;
     Lines out = dir.lines("out");
     ASSERT_EQ(out.size(), 15u + 301u + 5u + 300u + 3u);
@@ -528,6 +535,62 @@ TEST(NirvoListing, MoreComparisonStarsThanTheTableHolds) {
     ASSERT_GE(console.size(), 4u);
     EXPECT_EQ(Lines(console.end() - 4, console.end()), (Lines{"", "     Only the first 300 comparison stars are listed",
                                                               "", " Non-existing regime 4 asked for, terminating!"}));
+}
+
+// The comparison list of each star of an "ALL" listing: a comparison star
+// met again after others is listed once, at its first appearance; once the
+// list holds 300, stars met again are no further ones, and the list starts
+// empty for the next star.  Comparison star k is HD 10000 + k.
+TEST(NirvoListing, ComparisonListOfEachStarInOrderOfFirstAppearance) {
+    struct Case {
+        const char* what;
+        std::vector<int> first, second;  // comparison stars of the records of each star
+        std::vector<int> listed1, listed2;
+        bool beyond1;  // the first star met more than 300
+    };
+    auto upTo = [](int n, std::vector<int> then) {
+        std::vector<int> k;
+        for (int i = 1; i <= n; ++i) k.push_back(i);
+        k.insert(k.end(), then.begin(), then.end());
+        return k;
+    };
+    const Case cases[] = {
+        {"met again between others", {3, 1, 3, 2, 1, 3}, {2, 3}, {3, 1, 2}, {2, 3}, false},
+        {"a full list met again", upTo(300, {1, 300, 150}), {301}, upTo(300, {}), {301}, false},
+        {"further ones after the full list", upTo(300, {2, 301, 2, 302}), {302, 1}, upTo(300, {}), {302, 1}, true},
+    };
+    auto comparisonName = [](int k) { return "C" + std::to_string(10000 + k); };
+    Lines table = {object(1, "  9.000  0.400  0.200  0.000", 1, "FIRST"),
+                   object(2, "  8.000  0.400  0.200  0.000", 2, "SECOND")};
+    for (int k = 1; k <= 302; ++k)
+        table.push_back(object(k + 2, "  7.000  0.300  0.100  0.000", 10000 + k, comparisonName(k)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dir dir("nirvo-list-comparisons");
+        Lines archive;
+        double hjd = 50000;
+        for (int k : c.first) archive.push_back(rec3(1, ++hjd, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 10000 + k));
+        for (int k : c.second) archive.push_back(rec3(2, ++hjd, 3, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 10000 + k));
+        const int n1 = static_cast<int>(c.first.size()), n2 = static_cast<int>(c.second.size());
+        archive.push_back(summary(-2, 2, n1 + n2, "50001.0000", printed("%.4f", hjd)));
+        archive.push_back(index(1, "50001.0000", printed("%.4f", 50000.0 + n1), 1, n1, "FIRST"));
+        archive.push_back(index(2, printed("%.4f", 50001.0 + n1), printed("%.4f", hjd), n1 + 1, n2, "SECOND"));
+        auto r = listDifferential(dir, task(4, 1, 1, "", "ALL"), table, archive);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        const std::string used = "     Comparison stars used :";
+        const std::string beyond = "     Only the first 300 comparison stars are listed";
+        Lines expected = {used};
+        for (int k : c.listed1) expected.push_back(printed("%12d  %-12s  7.000  0.300  0.100", 10000 + k,
+                                                           comparisonName(k).c_str()));
+        if (c.beyond1) expected.push_back(beyond);
+        expected.push_back(used);
+        for (int k : c.listed2) expected.push_back(printed("%12d  %-12s  7.000  0.300  0.100", 10000 + k,
+                                                           comparisonName(k).c_str()));
+        Lines tables;
+        for (const std::string& line : dir.lines("out"))
+            if (line == used || line == beyond || line.find("  C1") == 12) tables.push_back(line);
+        EXPECT_EQ(tables, expected);
+    }
 }
 
 // Without the observer table the run ends when the table is opened: the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "listing_fixtures.h"
 #include "lookup.h"
 #include "runner.h"
 #include "structure.h"
@@ -202,6 +203,84 @@ TEST(Lookup, ANewTableInUseIsReadAgain) {
     ASSERT_EQ(b.byHd(4567, name, v), 0);
     EXPECT_EQ(name, Name12("NEW VALUES"));
     EXPECT_FLOAT_EQ(v(1), 6.5f);
+}
+
+// A table of as many lines as are kept in memory: HD numbers in steps of
+// 1024, each met again later in the reverse order, the end record (HD 0) in
+// the middle and again at the end, and HD numbers in steps of one between.
+// Every HD number is found at its first line, HD 0 at the end record.
+TEST(Lookup, EveryHdNumberOfAFullTableAtItsFirstLine) {
+    Bench b("lookup-full");
+    const int steps = 2000;
+    Lines t;
+    auto v = [](int line) { return printed("%7.3f  0.300  0.200  0.100", line / 1000.0); };
+    for (int k = 1; k <= steps; ++k) t.push_back(object(k % 1000, v(k), 1024L * k, "FIRST " + std::to_string(k)));
+    t.push_back("  0");
+    for (int k = steps; k >= 1; --k)
+        t.push_back(object(1, v(static_cast<int>(t.size()) + 1), 1024L * k, "AGAIN " + std::to_string(k)));
+    for (int k = 1; static_cast<int>(t.size()) < nirvo::maxObjects - 1; ++k)
+        t.push_back(object(1, v(static_cast<int>(t.size()) + 1), k, "SMALL " + std::to_string(k)));
+    t.push_back("  0");
+    b.table(t);
+    Name12 name;
+    Values v7;
+    for (int k = 1; k <= steps; ++k) {
+        ASSERT_EQ(b.byHd(1024 * k, name, v7), 0) << k;
+        EXPECT_EQ(name, Name12("FIRST " + std::to_string(k)));
+        EXPECT_FLOAT_EQ(v7(1), static_cast<float>(k / 1000.0)) << k;
+    }
+    const int small = nirvo::maxObjects - 2 * steps - 2;
+    for (int k = 1; k <= small; ++k) {
+        ASSERT_EQ(b.byHd(k, name, v7), 0) << k;
+        EXPECT_EQ(name, Name12("SMALL " + std::to_string(k)));
+        EXPECT_FLOAT_EQ(v7(1), static_cast<float>((2 * steps + 1 + k) / 1000.0)) << k;
+    }
+    ASSERT_EQ(b.byHd(0, name, v7), 0);
+    EXPECT_EQ(name, Name12());
+    expectValues(v7, {0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(b.byHd(1024 * (steps + 1), name, v7), 1);
+    EXPECT_EQ(b.byHd(small + 1, name, v7), 1);
+    EXPECT_EQ(b.shown(), (Lines{"", "", "     Star HD2049024 not found in the table", "", "", "", "",
+                                "     Star HD" + col(small + 1, 7) + " not found in the table", "",
+                                ""}));
+}
+
+// The table in use replaced, as after "CHAN", and back: each lookup finds
+// the first line of its HD number in the table now in use, or nothing.
+TEST(Lookup, TheTableInUseAfterAnotherOne) {
+    Bench b("lookup-tables");
+    b.table({object(1, "  5.000  0.300  0.200  0.100", 100, "OLD 100"),
+             object(2, "  5.500  0.300  0.200  0.100", 200, "OLD 200")});
+    b.dir.put("new", {object(1, "  6.000  0.300  0.200  0.100", 300, "NEW 300"),
+                      object(2, "  6.200  0.300  0.200  0.100", 200, "NEW 200"),
+                      object(3, "  6.400  0.300  0.200  0.100", 300, "NEW 300 AGAIN")});
+    b.io.openExisting(nirvo::unit::newTable, b.dir.file("new"));
+    struct Step {
+        int table;  // file number of the table put in use first, 0 none
+        int hd;
+        int result;
+        const char* name;
+        float v1;
+    };
+    const Step steps[] = {
+        {0, 200, 0, "OLD 200", 5.5f},
+        {nirvo::unit::newTable, 200, 0, "NEW 200", 6.2f},
+        {0, 300, 0, "NEW 300", 6.0f},
+        {0, 100, 1, "", 0.0f},
+        {nirvo::unit::table, 300, 1, "", 0.0f},
+        {0, 100, 0, "OLD 100", 5.0f},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(std::to_string(st.hd));
+        if (st.table != 0) nirvo::tab2(*b.s, b.io, st.table);
+        Name12 name;
+        Values v;
+        EXPECT_EQ(b.byHd(st.hd, name, v), st.result);
+        EXPECT_EQ(name, Name12(st.name));
+        EXPECT_FLOAT_EQ(v(1), st.v1);
+    }
+    EXPECT_EQ(b.shown(), (Lines{"", "", "     Star HD    100 not found in the table", "", "", "", "",
+                                "     Star HD    300 not found in the table", "", ""}));
 }
 
 // ---------------------------------------------------------------- structure test

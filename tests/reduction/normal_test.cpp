@@ -2,10 +2,14 @@
 // normal points compared with means worked out from the observations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
 
 #include "normal.h"
 #include "runner.h"
+#include "sort.h"
 #include "stops.h"
 
 namespace {
@@ -169,6 +173,149 @@ TEST_F(Normal, MorePointsThanTheSortCanHold) {
     dt.nh(1, 1) = korta::maxObs;
     EXPECT_EQ(stopped(), 13);
     EXPECT_EQ(listing(), Lines{"     Error 32   More than  99999 normal points in one night"});
+}
+
+TEST_F(Normal, AnEntryBeyondTheWindowEndsItInAListOutOfTimeOrder) {
+    dt.nc = 2;
+    // Object 1's entry at 0.901 lies within its first window (up to
+    // 0.9069444), but object 2's entry at 0.95 comes before it in the lists:
+    // the window ends there, and the entry starts object 1's second point.
+    list(1, {{1, 0.900, 10.0}, {2, 0.95, 8.0}, {1, 0.901, 10.4}, {2, 0.96, 8.2}});
+    list(2, {{1, 0.900, 11.0}, {2, 0.95, 9.0}, {1, 0.901, 11.4}, {2, 0.96, 9.2}});
+    average();
+    const struct {
+        int n;
+        double t, v1, v2;
+    } points[] = {{1, 0.900, 10.0, 11.0}, {1, 0.901, 10.4, 11.4}, {2, 0.95, 8.0, 9.0}, {2, 0.96, 8.2, 9.2}};
+    ASSERT_EQ(dt.nm(1), 4);
+    ASSERT_EQ(dt.nm(2), 4);
+    for (int k = 1; k <= 4; ++k) {
+        const auto& q = points[k - 1];
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(dt.nk(k, p), q.n) << k;
+            EXPECT_EQ(dt.s(k, p), q.t) << k;
+        }
+        EXPECT_EQ(dt.v(k, 1), q.v1) << k;
+        EXPECT_EQ(dt.v(k, 2), q.v2) << k;
+    }
+}
+
+TEST_F(Normal, OneListOutOfTimeOrderAndOneInIt) {
+    dt.nc = 2;
+    // Passband 1 as above; in passband 2, in time order, object 1's window
+    // takes both its entries, so that its second cycle finds it in passband
+    // 1 alone.
+    list(1, {{1, 0.900, 10.0}, {2, 0.95, 8.0}, {1, 0.901, 10.4}, {2, 0.96, 8.2}});
+    list(2, {{1, 0.900, 11.0}, {1, 0.901, 11.4}, {2, 0.95, 9.0}, {2, 0.96, 9.2}});
+    EXPECT_EQ(stopped(), 13);
+    EXPECT_EQ(listing(), spacingLines("   1", "   0.90100"));
+}
+
+// Nights whose normal points share their passband-2 times: every
+// observation makes a point of its own (an object's observations lie 10 s
+// apart, the averaging constant is 1 s), so the points before their sort are
+// the observations object by object, and the lists must come out in the
+// order that genshl gives those points by passband-2 time, equal times
+// included.
+class SharedTimes : public Normal {
+protected:
+    struct Point {
+        double t2;
+        int n;
+        double s[3], v[3];
+    };
+    std::vector<std::vector<Obs>> lists{3};
+    int slot = 0;
+
+    void clear() {
+        lists.assign(3, {});
+        slot = 0;
+        dt.nh.fill(0);
+    }
+
+    // One slot of the night: the objects given, in that order, observed at
+    // the same moments, 0.2 s from one passband to the next.
+    void observe(const std::vector<int>& objects) {
+        const double second = 1.0 / 86400, t = 0.8 + 10 * second * slot++;
+        for (int n : objects)
+            for (int p = 1; p <= 3; ++p)
+                lists[p - 1].push_back({n, t + 0.2 * second * (p - 1), n + 0.001 * slot + 0.1 * p});
+    }
+    void expectGenshlOrder() {
+        dt.nc = 3;
+        dt.ns = korta::maxObj;
+        dt.ave = 1;
+        for (int p = 1; p <= 3; ++p) list(p, lists[p - 1]);
+        std::vector<Point> points(1);  // numbered from 1
+        for (int n = 1; n <= dt.ns; ++n)
+            for (std::size_t k = 0; k < lists[0].size(); ++k) {
+                if (lists[0][k].n != n) continue;
+                Point q{lists[1][k].t, n, {}, {}};
+                for (int p = 0; p < 3; ++p) {
+                    q.s[p] = lists[p][k].t;
+                    q.v[p] = lists[p][k].v;
+                }
+                points.push_back(q);
+            }
+        const int count = static_cast<int>(points.size()) - 1;
+        points.emplace_back();  // genshl's insertion slot
+        srt::genshl(
+            count, [&](int i, int j) { return points[i].t2 <= points[j].t2; },
+            [&](int i, int j) { points[j] = points[i]; });
+        average(1, dt.ns);
+        for (int p = 1; p <= 3; ++p) {
+            ASSERT_EQ(dt.nm(p), count);
+            for (int k = 1; k <= count; ++k) {
+                ASSERT_EQ(dt.nk(k, p), points[k].n) << "point " << k << ", passband " << p;
+                ASSERT_EQ(dt.s(k, p), points[k].s[p - 1]) << "point " << k << ", passband " << p;
+                ASSERT_EQ(dt.v(k, p), points[k].v[p - 1]) << "point " << k << ", passband " << p;
+            }
+        }
+    }
+};
+
+TEST_F(SharedTimes, GroupsOfObjectsObservedAtOneMoment) {
+    // Observation i of object i mod m + 1, in groups of k sharing a moment;
+    // then groups whose objects are listed in falling order.
+    const struct {
+        int observations, objects, group;
+        bool falling;
+    } nights[] = {{600, 200, 1, false},  {600, 200, 7, false},      {600, 200, 50, false}, {600, 200, 200, false},
+                  {30, 3, 3, false},     {1000, 1000, 1000, false}, {600, 200, 50, true},  {600, 40, 40, true}};
+    for (const auto& night : nights) {
+        SCOPED_TRACE(testing::Message() << night.objects << " objects in groups of " << night.group
+                                        << (night.falling ? ", falling" : ""));
+        clear();
+        for (int i = 0; i < night.observations; i += night.group) {
+            std::vector<int> objects;
+            for (int j = i; j < std::min(i + night.group, night.observations); ++j)
+                objects.push_back(j % night.objects + 1);
+            if (night.falling) std::reverse(objects.begin(), objects.end());
+            observe(objects);
+        }
+        expectGenshlOrder();
+    }
+}
+
+TEST_F(SharedTimes, RandomNights) {
+    // Moments shared by a random number of objects, drawn in random order.
+    std::mt19937 gen(1108);
+    for (int objects : {2, 5, 60, 400}) {
+        for (int night = 0; night < 4; ++night) {
+            SCOPED_TRACE(testing::Message() << objects << " objects, night " << night);
+            clear();
+            std::vector<int> all(objects);
+            std::iota(all.begin(), all.end(), 1);
+            std::uniform_int_distribution<int> size(1, objects);
+            for (int observed = 0; observed < 1500;) {
+                std::shuffle(all.begin(), all.end(), gen);
+                const int k = size(gen);
+                observe(std::vector<int>(all.begin(), all.begin() + k));
+                observed += k;
+            }
+            expectGenshlOrder();
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // output strings were taken from gfortran for the same edit descriptors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -72,6 +75,163 @@ TEST(FieldReading, LongFieldsAreRefusedNotOverrun) {
     EXPECT_THROW(rec::getInt(digits), rec::FieldError);
     EXPECT_THROW(rec::getReal(digits, 2, 0), rec::FieldError);
     EXPECT_EQ(rec::getInt(std::string(5000, ' ') + "42"), 42);
+}
+
+// A random numeric field and, where it holds a plain number, its value as
+// the decimal text an independent reader takes: blanks around and inside
+// it, signs, decimal points or d implied, exponents, many digits and
+// decimals, blank fields, and now and then a character that is not allowed.
+struct RandomField {
+    std::string text;
+    std::string decimal;  // "-1234e-3"; empty where the field has an exponent or a fault
+};
+
+RandomField randomField(std::mt19937_64& random, int d) {
+    auto one = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    RandomField f;
+    bool plain = true;
+    std::string sign, digits;
+    int decimals = 0;
+    bool point = false;
+    auto blanksInside = [&] {
+        if (one(12) == 0) f.text += ' ';
+    };
+    f.text.append(static_cast<std::size_t>(one(5)), ' ');
+    if (one(3) == 0) {
+        sign = one(2) ? "-" : "+";
+        f.text += sign;
+        blanksInside();
+    }
+    // Up to 17 integer digits, at times with leading zeros.
+    for (int k = one(4) == 0 ? one(18) : one(6); k > 0; --k) {
+        char c = static_cast<char>('0' + one(10));
+        f.text += c;
+        digits += c;
+        blanksInside();
+    }
+    if (one(4) != 0) {
+        point = true;
+        f.text += '.';
+        for (int k = one(5) == 0 ? one(26) : one(6); k > 0; --k) {
+            char c = static_cast<char>('0' + one(10));
+            f.text += c;
+            digits += c;
+            ++decimals;
+            blanksInside();
+        }
+    }
+    if (one(8) == 0) {
+        plain = false;
+        const char* letters[] = {"E", "e", "D", "d", "+", "-", "E-", "D+"};
+        f.text += letters[one(8)];
+        for (int k = one(4); k > 0; --k) f.text += static_cast<char>('0' + one(10));
+    }
+    f.text.append(static_cast<std::size_t>(one(5)), ' ');
+    if (one(25) == 0) {
+        plain = false;
+        const char bad[] = "x.,+-eE\t/*";
+        f.text.insert(static_cast<std::size_t>(one(static_cast<int>(f.text.size()) + 1)), 1, bad[one(10)]);
+    }
+    if (plain && !digits.empty())
+        f.decimal = (sign == "-" ? "-" : "") + digits + "e-" + std::to_string(point ? decimals : d);
+    return f;
+}
+
+template <typename T>
+bool sameBits(T a, T b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What a reader gives: the bits of its value, or the condition of its fault.
+template <typename Read>
+std::string outcome(Read read) {
+    try {
+        auto v = read();
+        std::string bits(sizeof v, '\0');
+        std::memcpy(bits.data(), &v, sizeof v);
+        return bits;
+    } catch (const rec::FieldError& e) {
+        return std::string("refused: ") + e.what();
+    }
+}
+
+// The inline readers of the usual field against the general readers, which
+// take every field, and against strtod and strtof on the field's decimal
+// text: the same bits for every value, the same condition for every fault.
+TEST(FieldReading, UsualFieldsReadInlineAsTheGeneralReadersReadThem) {
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 100000; ++i) {
+        int d = static_cast<int>(random() % 12);
+        int scale = random() % 8 == 0 ? static_cast<int>(random() % 5) - 2 : 0;
+        RandomField f = randomField(random, d);
+        const std::string& t = f.text;
+        ASSERT_EQ(outcome([&] { return rec::getInt(t); }), outcome([&] { return rec::readInt(t); })) << '"' << t << '"';
+        ASSERT_EQ(outcome([&] { return rec::getReal(t, d, scale); }),
+                  outcome([&] { return rec::readReal(t, d, scale); }))
+            << '"' << t << "\" d=" << d << " scale=" << scale;
+        ASSERT_EQ(outcome([&] { return rec::getReal32(t, d, scale); }),
+                  outcome([&] { return rec::readReal32(t, d, scale); }))
+            << '"' << t << "\" d=" << d << " scale=" << scale;
+        if (f.decimal.empty() || scale != 0) continue;
+        double want = std::strtod(f.decimal.c_str(), nullptr);
+        float want32 = std::strtof(f.decimal.c_str(), nullptr);
+        ASSERT_TRUE(sameBits(rec::getReal(t, d, 0), want)) << '"' << t << "\" d=" << d << " " << f.decimal;
+        ASSERT_TRUE(sameBits(rec::getReal32(t, d, 0), want32)) << '"' << t << "\" d=" << d << " " << f.decimal;
+    }
+}
+
+// The fields at the edges of the inline reader: the largest mantissas and
+// most decimals that one division rounds exactly, one beyond them, values
+// halfway between two floats, digits that overflow 64 bits to a small
+// number, negative zero and lone signs.
+TEST(FieldReading, EdgesOfTheInlineReader) {
+    const struct {
+        const char* field;
+        int d;
+    } cases[] = {
+        {"9007199254740991", 0},     {"9007199254740992", 0},         {"9007199254740993", 0},
+        {"900719925474099.3", 5},    {"1.0000000000000000000001", 0}, {"1.000000000000000000001", 0},
+        {"12345", 22},               {"12345", 23},                   {"16777215", 0},
+        {"16777216", 0},             {"16777217", 0},                 {"1677721.7", 3},
+        {"33554433", 0},             {"3.3554433", 0},                {"0.1000000000", 0},
+        {"0.10000000000", 0},        {"-0.000", 3},                   {"-0", 0},
+        {"-", 2},                    {"+", 2},                        {"- 1.5", 2},
+        {"0000000000000000000001.5", 0}, {"99999999999", 0},         {"0099999999999", 0},
+        {"999999999999", 0},         {"18446744073709551621", 0},     {"1844674407370955162.1", 3},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.field;
+        EXPECT_EQ(outcome([&] { return rec::getInt(t); }), outcome([&] { return rec::readInt(t); })) << t;
+        EXPECT_EQ(outcome([&] { return rec::getReal(t, c.d, 0); }), outcome([&] { return rec::readReal(t, c.d, 0); }))
+            << t << " d=" << c.d;
+        EXPECT_EQ(outcome([&] { return rec::getReal32(t, c.d, 0); }),
+                  outcome([&] { return rec::readReal32(t, c.d, 0); }))
+            << t << " d=" << c.d;
+    }
+    // Every count of decimals up to and beyond the exact powers of ten, written
+    // or implied, for mantissas from one digit to the largest exact ones.
+    std::mt19937_64 random(7);
+    for (int k = 0; k <= 26; ++k)
+        for (int i = 0; i < 400; ++i) {
+            std::uint64_t m = i < 4 ? std::uint64_t{1} << (i < 2 ? 53 : 24) : random() >> (11 + random() % 50);
+            std::string digits = std::to_string(m - (i % 2));
+            // The digits with their point k places from the right.
+            int zeros = std::max(0, k + 1 - static_cast<int>(digits.size()));
+            std::string written = std::string(static_cast<std::size_t>(zeros), '0') + digits;
+            written.insert(written.size() - static_cast<std::size_t>(k), ".");
+            for (const std::string& t : {digits, written}) {
+                ASSERT_EQ(outcome([&] { return rec::getReal(t, k, 0); }),
+                          outcome([&] { return rec::readReal(t, k, 0); }))
+                    << t << " d=" << k;
+                ASSERT_EQ(outcome([&] { return rec::getReal32(t, k, 0); }),
+                          outcome([&] { return rec::readReal32(t, k, 0); }))
+                    << t << " d=" << k;
+            }
+        }
+    EXPECT_TRUE(std::signbit(rec::getReal("-0.000", 3, 0)));
+    EXPECT_FALSE(std::signbit(rec::getReal("   - ", 3, 0)));
+    EXPECT_EQ(rec::getReal32("16777217", 0, 0), 16777216.0f);
+    EXPECT_EQ(rec::getReal("9007199254740993", 0, 0), 9007199254740992.0);
 }
 
 struct OutCase {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
 #include "records.h"
 #include "scratch.h"
@@ -351,6 +355,104 @@ TEST(Reading, UnusualLinesNeverOverrun) {
     int many[5000];
     io.readFree(1, {Item::range(many, 5000)});
     EXPECT_EQ(many[4999], 7);
+}
+
+// Archive data lines read with their list hold, item by item, what the
+// general readers take from each field's columns, the line filled up with
+// blanks: lines of every length, fields with blanks inside, signs,
+// exponents, decimal points that override d, blank fields, integer, 64-bit
+// and 32-bit items; an unreadable field ends the read with the file, the
+// line, the field's columns and the condition of the first such field.
+TEST(Reading, FieldsAsTheGeneralReadersTakeThem) {
+    static const Format arc("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+    const struct {
+        int from, w, d;
+        char kind;  // i integer, d 64-bit real, f 32-bit real
+    } fields[] = {{0, 7, 0, 'i'},  {7, 11, 4, 'd'}, {18, 10, 0, 'i'}, {28, 8, 0, 'i'}, {36, 7, 3, 'd'},
+                  {43, 7, 3, 'd'}, {50, 7, 3, 'd'}, {57, 6, 3, 'f'},  {63, 7, 3, 'f'}, {70, 7, 0, 'i'}};
+    std::mt19937_64 random(1102);
+    auto one = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // A field of w columns: a number as a program writes it, with blanks
+    // in place of some of its characters, or with an exponent, or
+    // characters drawn from those of numbers and others.
+    auto field = [&](int w, int d, char kind) {
+        char buf[64];
+        int shape = one(20);
+        if (shape >= 2) {
+            double v = (one(2) ? 1 : -1) * static_cast<double>(random() % 100000000) / std::pow(10.0, one(9));
+            if (kind == 'i') std::snprintf(buf, sizeof buf, "%*lld", w, static_cast<long long>(v));
+            else if (shape == 2) std::snprintf(buf, sizeof buf, one(2) ? "%*.*E" : "%*.*e", w, one(3), v);
+            else std::snprintf(buf, sizeof buf, "%*.*f", w, one(3) == 0 ? one(6) : d, v);
+            std::string f = std::string(buf).substr(0, static_cast<std::size_t>(w));
+            if (shape < 8)
+                for (char& c : f)
+                    if (one(4) == 0) c = ' ';
+            return f;
+        }
+        const char* set = shape == 0 ? " 0123456789.+-eEdD" : " 0123456789.-x,/";
+        std::size_t n = std::strlen(set);
+        std::string f;
+        for (int k = 0; k < w; ++k) f += set[random() % n];
+        return f;
+    };
+    std::vector<std::string> lines;
+    std::string text;
+    for (int n = 0; n < 4000; ++n) {
+        std::string line;
+        for (const auto& f : fields) line += field(f.w, f.d, f.kind);
+        if (one(3) == 0) line.resize(static_cast<std::size_t>(one(80)));
+        lines.push_back(line);
+        text += line + "\n";
+    }
+    Scratch s;
+    std::string name = s.fileOf(text);
+    rec::Files io;
+    io.openExisting(1, name);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string padded = lines[n] + std::string(80, ' ');
+        // The items' values as the general readers give them, or the
+        // diagnostic of the first field they refuse.
+        std::string want, got;
+        std::int64_t ints[4] = {};
+        double reals[4] = {};
+        float singles[2] = {};
+        int ni = 0, nd = 0, nf = 0;
+        for (const auto& f : fields) {
+            std::string col = padded.substr(static_cast<std::size_t>(f.from), static_cast<std::size_t>(f.w));
+            try {
+                if (f.kind == 'i') {
+                    ints[ni] = rec::readInt(col);
+                    if (ints[ni] < INT32_MIN || ints[ni] > INT32_MAX)
+                        throw rec::FieldError("integer too large for its item");
+                    ++ni;
+                } else if (f.kind == 'd') {
+                    reals[nd++] = rec::readReal(col, f.d, 0);
+                } else {
+                    singles[nf++] = rec::readReal32(col, f.d, 0);
+                }
+            } catch (const rec::FieldError& e) {
+                want = "file " + name + ", line " + std::to_string(n + 1) + ": columns " + std::to_string(f.from + 1) +
+                       "-" + std::to_string(f.from + f.w) + ": " + e.what();
+                break;
+            }
+        }
+        int hd, obs, code, cmp;
+        double jd, m[3];
+        float x, dx;
+        try {
+            io.read(1, arc, {hd, jd, obs, code, Item::range(m, 3), x, dx, cmp});
+        } catch (const rec::Failure& e) {
+            got = e.what();
+        }
+        ASSERT_EQ(got, want) << '"' << lines[n] << '"';
+        if (!want.empty()) continue;
+        std::int64_t gotInts[] = {hd, obs, code, cmp};
+        double gotReals[] = {jd, m[0], m[1], m[2]};
+        float gotSingles[] = {x, dx};
+        EXPECT_EQ(std::memcmp(gotInts, ints, sizeof ints), 0) << '"' << lines[n] << '"';
+        EXPECT_EQ(std::memcmp(gotReals, reals, sizeof reals), 0) << '"' << lines[n] << '"';
+        EXPECT_EQ(std::memcmp(gotSingles, singles, sizeof singles), 0) << '"' << lines[n] << '"';
+    }
 }
 
 TEST(Reading, LineEnds) {
