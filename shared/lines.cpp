@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rec {
@@ -62,11 +63,49 @@ bool Unit::getLine(std::string_view& text) {
     return true;
 }
 
+void Unit::startScan() {
+    if (console) fail("operation not possible on the console");
+    if (writing) std::fflush(fp);
+    writing = false;
+    seek = true;
+    replay = false;
+    lastStart = -1;
+    atEnd = false;
+}
+
+bool Unit::scanRefill(std::string_view& text) {
+    if (pos >= size) return false;
+    if (blockSize == 0) {
+        blockSize = std::size_t{1} << 18;
+        block = std::make_unique<char[]>(blockSize);
+    }
+    const char* nl = nullptr;
+    while (true) {
+        std::size_t want = static_cast<std::size_t>(std::min(static_cast<long>(blockSize), size - pos));
+        ssize_t n = pread(fileno(fp), block.get(), want, pos);
+        if (n < 0) fail("read error");
+        blockAt = pos;
+        blockLen = static_cast<std::size_t>(n);
+        if (n == 0) return false;  // the file is shorter than it was
+        nl = static_cast<const char*>(std::memchr(block.get(), '\n', blockLen));
+        if (nl || blockLen < want || pos + n >= size) break;
+        blockSize *= 2;
+        block = std::make_unique<char[]>(blockSize);
+    }
+    if (nl) return scanLine(text);
+    // The last line, without a line end.
+    text = std::string_view(block.get(), blockLen);
+    pos += static_cast<long>(blockLen);
+    ++line;
+    return true;
+}
+
 void Unit::putLine(std::string_view text) {
     if (readOnly) fail("file opened for reading cannot be written");
     if (!console) {
         replay = false;
         lastStart = -1;
+        blockLen = 0;  // a scan reads the file again
         if (!writing || seek) {
             std::fflush(fp);
             if (pos < size) {
@@ -151,6 +190,7 @@ void Unit::endFile() {
     if (readOnly) fail("file opened for reading cannot be ended");
     if (ftruncate(fileno(fp), pos) != 0) fail("cannot end the file");
     size = pos;
+    blockLen = 0;
     seek = true;
     replay = false;
     lastStart = -1;

@@ -669,6 +669,82 @@ TEST_F(FileOps, RepeatedStepBackAndChangesAfterIt) {
     EXPECT_EQ(Scratch::readAll(name), "one\n");
 }
 
+// A scan gives the lines and positions that reads give: across the borders
+// of its blocks, for a line longer than a block, with every kind of line
+// end, and for a last line without one.
+TEST_F(FileOps, ScanGivesTheLinesAndPositionsOfReads) {
+    std::string text;
+    Lines want;
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string l(random() % 90, static_cast<char>('a' + i % 26));
+        if (i == 9000) l = rep("long line ", 70000);
+        want.push_back(l);
+        text += l + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    text += "\r\ncd\ref\nlast\r";
+    want.insert(want.end(), {"", "cd\ref", "last\r"});
+    name = s.fileOf(text);
+    io.openExisting(1, name);
+    Lines got;
+    std::vector<rec::Mark> at;
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark& m) {
+        got.emplace_back(l);
+        at.push_back(m);
+        return true;
+    }));
+    EXPECT_EQ(got, want);
+    // Each position is the one before the line that a read then gets.
+    rec::Text<8> first;
+    for (std::size_t i = 0; i < at.size(); i += 997) {
+        io.restore(1, at[i]);
+        EXPECT_EQ(io.mark(1).line, static_cast<long>(i));
+        io.read(1, a, {first});
+        EXPECT_EQ(first.trimmed(), rec::Text<8>(want[i].substr(0, 8)).trimmed());
+        EXPECT_EQ(io.lastLength(1), want[i].size());
+    }
+}
+
+TEST_F(FileOps, ScanStopsBeforeALineThatReadsThenGetAndSeesWhatIsWritten) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.rewind(1);
+    auto upTo = [&](const std::string& stop) {
+        return io.scan(1, [&](std::string_view l, const rec::Mark&) { return l != stop; });
+    };
+    EXPECT_TRUE(upTo("two"));
+    EXPECT_EQ(io.line(1), 1);
+    EXPECT_EQ(next(), "two");
+    EXPECT_EQ(next(), "three");
+    // Lines written after a scan are in the file for the next one.
+    put({"four", "five"});
+    io.rewind(1);
+    EXPECT_TRUE(upTo("five"));
+    EXPECT_EQ(next(), "five");
+    // After a step back the scan starts at the line stepped back over.
+    io.backspace(1);
+    Lines rest;
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark&) {
+        rest.emplace_back(l);
+        return true;
+    }));
+    EXPECT_EQ(rest, Lines{"five"});
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    // A line written over lines scanned before is what the next scan sees.
+    io.rewind(1);
+    EXPECT_FALSE(upTo(""));
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    put({"new"});
+    io.rewind(1);
+    rest.clear();
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark&) {
+        rest.emplace_back(l);
+        return true;
+    }));
+    EXPECT_EQ(rest, (Lines{"one", "new"}));
+}
+
 TEST_F(FileOps, LengthOfTheLineLastRead) {
     name = s.fileOf("abc   \n\nlonger line\r\n");
     io.openExisting(1, name);
