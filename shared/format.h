@@ -324,6 +324,31 @@ template <int D>
     return end;
 }
 
+// The point and three decimals of each fraction 0 to 999, one load and one
+// store for the most usual field.
+inline constexpr auto pointAnd3 = [] {
+    std::array<std::array<char, 4>, 1000> t{};
+    for (int i = 0; i < 1000; ++i)
+        t[i] = {'.', static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                static_cast<char>('0' + i % 10)};
+    return t;
+}();
+
+// Writes the point and exactly D decimals of v (v below 10^D) leftwards,
+// ending before end; returns the point.
+template <int D>
+[[gnu::always_inline]] inline char* pointBefore(char* end, std::uint32_t v) {
+    if constexpr (D == 3) {
+        end -= 4;
+        std::memcpy(end, pointAnd3[v].data(), 4);
+        return end;
+    } else {
+        char* s = placesBefore<D>(end, v);
+        *--s = '.';
+        return s;
+    }
+}
+
 // |v| 10^D rounded to an integer exactly, for |v| below 10^13 and D at most
 // 5: in integer arithmetic on the binary value, a tie to even (as to_chars
 // and printf round).
@@ -382,8 +407,7 @@ template <int D>
         std::memset(p, '*', static_cast<std::size_t>(w));
         return true;
     }
-    char* s = placesBefore<D>(p + w, part);
-    *--s = '.';
+    char* s = pointBefore<D>(p + w, part);
     if (integerPart) s = digitsBefore(s, whole);
     if (negative) *--s = '-';
     return true;

@@ -126,7 +126,8 @@ void Unit::putLine(std::string_view text) {
         atEnd = false;
     }
     std::FILE* to = console ? screen : fp;
-    if (std::fwrite(text.data(), 1, text.size(), to) != text.size()) fail("write error");
+    // The stream is used by this program alone: no lock for each line.
+    if (fwrite_unlocked(text.data(), 1, text.size(), to) != text.size()) fail("write error");
     if (!console) {
         pos += static_cast<long>(text.size());
         size = pos;
