@@ -214,6 +214,22 @@ Format::Format(std::string_view text) : text_(text) {
     bool anyData = false;
     for (const Desc& d : descs_) anyData = anyData || d.data();
     if (!anyData) reversion_ = -1;
+    findFieldsAlone();
+}
+
+void Format::findFieldsAlone() {
+    alone_.clear();
+    for (std::size_t i = 0; i < descs_.size(); ++i) {
+        const Desc& d = descs_[i];
+        if (d.op == Op::End) break;
+        if (!d.data()) {
+            alone_.clear();
+            return;
+        }
+        // The skip stands before the first repetition alone.
+        for (int r = 0; r < d.rep; ++r)
+            alone_.push_back({static_cast<int>(i), r == 0 ? d.skip : 0});
+    }
 }
 
 int Format::items() const {
@@ -257,6 +273,7 @@ void Format::replace(std::size_t i, const std::vector<Desc>& by) {
     for (Desc& d : descs_)
         if (d.op == Op::Close && d.d > static_cast<int>(i)) d.d += added;
     if (reversion_ > static_cast<int>(i)) reversion_ += added;
+    findFieldsAlone();
 }
 
 std::size_t Format::alone(int k) {

@@ -115,6 +115,14 @@ public:
     const std::vector<Desc>& descs() const { return descs_; }
     std::string_view literal(const Desc& d) const { return {pool_.data() + d.lit, std::size_t(d.litlen)}; }
     int reversion() const { return reversion_; }
+    // A list of fields alone (no literal, slash, scale factor or group that
+    // is not laid out): the entry that takes each item of one pass and the
+    // columns skipped before it, which the write statement follows without
+    // the walk; empty for other lists.
+    struct Place {
+        int desc, skip;
+    };
+    const std::vector<Place>& fieldsAlone() const { return alone_; }
     const std::string& text() const { return text_; }
 
     // The number of items one pass through the list takes, and the field
@@ -135,6 +143,8 @@ private:
     // Where the walk restarts: the last group (its Open, or its first entry
     // where it is laid out repeated), 0 without groups, -1 without fields.
     int reversion_ = 0;
+    std::vector<Place> alone_;
+    void findFieldsAlone();
 
     // The index in descs_ of the field of item k, and its place in the
     // field's repeat.

@@ -126,6 +126,60 @@ TEST(Writing, ItemKinds) {
     EXPECT_EQ(s.written(Format("(G10.3,I3)"), {7, Item::range(g.at(1), 0)}), Lines{"         7"});
 }
 
+// A list of fields alone is written without the walk, and lists with a
+// literal are walked: a literal that writes nothing, put after the fields,
+// shows both write the same lines, for random lists of integer,
+// fixed-point or text fields with skips, repeats and groups laid out, for
+// every number of items from none to more than one pass takes, given as
+// ranges of any length.
+TEST(Writing, ListsOfFieldsAloneAsTheWalkWritesThem) {
+    Scratch s;
+    std::mt19937 random(20161226);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int ints[40];
+    double reals[40];
+    rec::Text<5> texts[40];
+    for (int i = 0; i < 40; ++i) {
+        ints[i] = pick(2000) - 1000;
+        reals[i] = (pick(2000000) - 1000000) / 997.0;
+        texts[i] = rec::Text<5>(std::string(1 + static_cast<std::size_t>(pick(5)), "abcde"[pick(5)]));
+    }
+    for (int trial = 0; trial < 300; ++trial) {
+        char kind = "IFA"[trial % 3];
+        std::string list;
+        int pass = 0;
+        for (int e = 0, entries = 1 + pick(5); e < entries; ++e) {
+            std::string entry = pick(3) == 0 ? std::to_string(1 + pick(3)) + "X," : "";
+            int rep = 1 + pick(3);
+            entry += std::to_string(rep) + kind;
+            // A text field may take its width from its item.
+            if (kind != 'A' || pick(3) != 0) entry += std::to_string(1 + pick(8));
+            if (kind == 'F') entry += "." + std::to_string(pick(2));
+            int group = pick(4) == 0 ? 2 : 1;
+            if (group > 1) entry = "2(" + entry + ")";
+            list += (list.empty() ? "" : ",") + entry;
+            pass += group * rep;
+        }
+        Format alone("(" + list + ")"), walked("(" + list + ",'')");
+        ASSERT_EQ(alone.fieldsAlone().size(), static_cast<std::size_t>(pass)) << list;
+        ASSERT_TRUE(walked.fieldsAlone().empty());
+        for (int n = 0; n <= pass + 2; ++n) {
+            int a = pick(n + 1), b = a + pick(n - a + 1);
+            auto write = [&](const Format& f) {
+                std::string name = s.fresh();
+                rec::Files io;
+                io.createNew(1, name);
+                if (kind == 'I') io.write(1, f, {Item::range(ints, a), Item::range(ints + a, b - a), Item::range(ints + b, n - b)});
+                if (kind == 'F') io.write(1, f, {Item::range(reals, a), Item::range(reals + a, b - a), Item::range(reals + b, n - b)});
+                if (kind == 'A') io.write(1, f, {Item::range(texts, a), Item::range(texts + a, b - a), Item::range(texts + b, n - b)});
+                io.close(1);
+                return Scratch::readAll(name);
+            };
+            ASSERT_EQ(write(alone), write(walked)) << list << " with " << n << " items";
+        }
+    }
+}
+
 TEST(Writing, MismatchedItemIsAProgramFault) {
     Scratch s;
     EXPECT_THROW(s.written(Format("(I5)"), {1.5}), std::logic_error);
