@@ -379,12 +379,11 @@ template <int D>
         int s = sh - D;
         if (s > 63) return 0;
         std::uint64_t scaled = m * five;
-        std::uint64_t q = scaled >> s;
-        std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
         std::uint64_t half = std::uint64_t{1} << (s - 1);
-        // Up when the rest is above half, or half with q odd; no branch,
-        // as the digits dropped are random.
-        return q + static_cast<std::uint64_t>(rest + (q & 1) > half);
+        // Up when the rest is above half, or half with the quotient odd: a
+        // rest of half gets there by the quotient's last bit.  No branch, as
+        // the digits dropped are random.
+        return (scaled + (half - 1) + ((scaled >> s) & 1)) >> s;
     } else {
         if (sh >= 120) return 0;
         unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[D];
@@ -405,8 +404,15 @@ template <int D>
     double a = std::fabs(v);
     if (!(a < 1e13)) return false;
     std::uint64_t q = scaledRounded<D>(a);
-    std::uint64_t whole = q / ten[D];
-    auto part = static_cast<std::uint32_t>(q - whole * ten[D]);
+    // The whole part taken from the value beside the rounding, not after it
+    // from q; one more when the rounding carries into it.
+    auto whole = static_cast<std::uint64_t>(a);
+    std::uint64_t fraction = q - whole * ten[D];
+    if (fraction >= ten[D]) {
+        ++whole;
+        fraction -= ten[D];
+    }
+    auto part = static_cast<std::uint32_t>(fraction);
     // The columns left for the integer digits (at least one) beside sign,
     // point and decimals.  The zero before the point is left out when the
     // field has no room for it, unless it is the only digit.
