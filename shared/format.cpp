@@ -645,11 +645,27 @@ bool fitsInteger(std::int64_t v, int w) {
     return fitsIn(u, w - (negative ? 1 : 0));
 }
 
+namespace {
+
+// 10^k as std::pow gives it: the powers of the usual fields taken once, not
+// again for every value tested.
+double powerOfTen(int k) {
+    constexpr int range = 64;
+    static const auto taken = [] {
+        std::array<double, 2 * range + 1> t{};
+        for (int i = -range; i <= range; ++i) t[static_cast<std::size_t>(i + range)] = std::pow(10.0, i);
+        return t;
+    }();
+    return k >= -range && k <= range ? taken[static_cast<std::size_t>(k + range)] : std::pow(10.0, k);
+}
+
+}  // namespace
+
 bool fitsFixed(double v, int w, int d) {
     // The value rounded to d decimals takes w - d - 1 places before the point
     // (the sign one of them); half a unit of the last decimal rounds up.
-    const double half = 0.5 * std::pow(10.0, -d);
-    return std::isfinite(v) && v < std::pow(10.0, w - d - 1) - half && v > -std::pow(10.0, w - d - 2) + half;
+    const double half = 0.5 * powerOfTen(-d);
+    return std::isfinite(v) && v < powerOfTen(w - d - 1) - half && v > -powerOfTen(w - d - 2) + half;
 }
 
 }  // namespace rec
