@@ -12,8 +12,23 @@ Failure failureAt(const std::string& name, long line, const std::string& why) {
 }
 
 Unit::~Unit() {
-    if (fp && !console) std::fclose(fp);
+    if (fp && !console) {
+        // As the stream's own buffer, this one is written without a word
+        // on failure.
+        if (outLen > 0) fwrite_unlocked(out.get(), 1, outLen, fp);
+        std::fclose(fp);
+    }
     std::free(gl);
+}
+
+void Unit::handOn() {
+    if (outLen > 0 && fwrite_unlocked(out.get(), 1, outLen, fp) != outLen) fail("write error");
+    outLen = 0;
+}
+
+void Unit::flush() {
+    handOn();
+    std::fflush(fp);
 }
 
 void Unit::fail(const std::string& why) const {
@@ -24,7 +39,7 @@ void Unit::fail(const std::string& why) const {
 bool Unit::getLine(std::string_view& text) {
     if (!console) {
         if (writing || seek) {
-            std::fflush(fp);
+            flush();
             if (std::fseek(fp, pos, SEEK_SET) != 0) fail("cannot position the file");
             writing = false;
             seek = false;
@@ -65,7 +80,7 @@ bool Unit::getLine(std::string_view& text) {
 
 void Unit::startScan() {
     if (console) fail("operation not possible on the console");
-    if (writing) std::fflush(fp);
+    if (writing) flush();
     writing = false;
     seek = true;
     replay = false;
@@ -107,7 +122,7 @@ void Unit::putLine(std::string_view text) {
         lastStart = -1;
         blockLen = 0;  // a scan reads the file again
         if (!writing || seek) {
-            std::fflush(fp);
+            flush();
             if (pos < size) {
                 // Whatever followed the position is gone.
                 if (ftruncate(fileno(fp), pos) != 0) fail("cannot shorten the file");
@@ -125,19 +140,29 @@ void Unit::putLine(std::string_view text) {
         }
         atEnd = false;
     }
-    std::FILE* to = console ? screen : fp;
-    // The stream is used by this program alone: no lock for each line.
-    if (fwrite_unlocked(text.data(), 1, text.size(), to) != text.size()) fail("write error");
-    if (!console) {
-        pos += static_cast<long>(text.size());
-        size = pos;
-        ++line;
+    // The streams are used by this program alone: no lock for a line.
+    if (console) {
+        if (fwrite_unlocked(text.data(), 1, text.size(), screen) != text.size()) fail("write error");
+        return;
     }
+    if (outLen + text.size() > outSize) {
+        handOn();
+        if (text.size() > outSize && fwrite_unlocked(text.data(), 1, text.size(), fp) != text.size())
+            fail("write error");
+    }
+    if (text.size() <= outSize) {
+        if (!out) out = std::make_unique<char[]>(outSize);
+        std::memcpy(out.get() + outLen, text.data(), text.size());
+        outLen += text.size();
+    }
+    pos += static_cast<long>(text.size());
+    size = pos;
+    ++line;
 }
 
 void Unit::rewind() {
     // Lines written are in the file once it is rewound, for any reader of it.
-    if (writing) std::fflush(fp);
+    if (writing) flush();
     pos = 0;
     line = 0;
     atEnd = false;
@@ -160,7 +185,7 @@ void Unit::backspace() {
     }
     replay = false;
     lastStart = -1;
-    std::fflush(fp);
+    flush();
     // Find the start of the line that ends just before the position.
     long q = pos;
     char c = 0;
@@ -187,7 +212,7 @@ void Unit::backspace() {
 }
 
 void Unit::endFile() {
-    std::fflush(fp);
+    flush();
     if (readOnly) fail("file opened for reading cannot be ended");
     if (ftruncate(fileno(fp), pos) != 0) fail("cannot end the file");
     size = pos;

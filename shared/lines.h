@@ -60,6 +60,10 @@ struct Unit {
     // The stream's buffer for a file that may be written: few large writes
     // cost the system far less than many of the default size.
     std::unique_ptr<char[]> buffer;
+    // Lines written to the file and not yet handed to its stream, which
+    // takes them in large pieces rather than line by line.
+    std::unique_ptr<char[]> out;
+    std::size_t outLen = 0;
     // The block of a scan: blockLen bytes of the file from offset blockAt.
     std::unique_ptr<char[]> block;
     std::size_t blockSize = 0, blockLen = 0;
@@ -105,6 +109,11 @@ struct Unit {
     [[noreturn]] void fail(const std::string& why) const;
 
 private:
+    static constexpr std::size_t outSize = std::size_t{1} << 16;
+    // Hands the lines not yet handed on to the stream.
+    void handOn();
+    // Hands them on and writes what the stream holds.
+    void flush();
     // The stream is set aside for a scan: what it holds is written, and it
     // is positioned again before its next use.
     void startScan();

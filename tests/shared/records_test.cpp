@@ -622,6 +622,27 @@ TEST_F(FileOps, RewindAndReadAgain) {
     EXPECT_EQ(next(), "two");
 }
 
+// Lines are handed to the file in large pieces: many lines, a line longer
+// than a piece, and lines stepped back over and read between them all
+// arrive in their order.
+TEST_F(FileOps, ManyAndLongLinesArriveInTheirOrder) {
+    io.createNew(1, name);
+    Lines want;
+    static const Format wide("(A)");
+    for (int i = 0; i < 3000; ++i) {
+        want.push_back(rep(std::to_string(i % 10), 1 + i % 150));
+        if (i == 1700) want.back() = rep("long ", 40000);
+        io.write(1, wide, {want.back()});
+        if (i % 997 == 0) {
+            io.backspace(1);
+            io.read(1, a, {t});
+            EXPECT_EQ(t.trimmed(), rec::Text<8>(want.back()).trimmed());
+        }
+    }
+    io.close(1);
+    EXPECT_EQ(lines(), want);
+}
+
 TEST_F(FileOps, RewoundFileIsReadByAnotherNumber) {
     io.createNew(1, name);
     put({"one", "two"});
