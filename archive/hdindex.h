@@ -16,25 +16,25 @@ class HdIndex {
 public:
     // Every entry removed.
     void clear() {
-        place_.fill(0);
+        slots_.fill({});
         n_ = 0;
     }
     // The place kept for HD number hd; 0 when it has none.
     int find(int hd) const {
         for (int i = slot(hd);; i = next(i)) {
-            if (place_(i) == 0) return 0;
-            if (hd_(i) == hd) return place_(i);
+            const Slot& e = slots_(i);
+            if (e.place == 0) return 0;
+            if (e.hd == hd) return e.place;
         }
     }
     // Keeps place p for hd, unless hd has one already: the first place stays.
     void add(int hd, int p) {
         tab::checked(p, Entries, "index place");
         int i = slot(hd);
-        for (; place_(i) != 0; i = next(i))
-            if (hd_(i) == hd) return;
+        for (; slots_(i).place != 0; i = next(i))
+            if (slots_(i).hd == hd) return;
         tab::checked(++n_, Entries, "index entry");
-        hd_(i) = hd;
-        place_(i) = p;
+        slots_(i) = {hd, p};
     }
 
 private:
@@ -47,8 +47,13 @@ private:
     static int slot(int hd) { return static_cast<int>((static_cast<std::uint32_t>(hd) * 2654435769u) >> shift) + 1; }
     static int next(int i) { return i % slots + 1; }
 
-    tab::Vec<int, slots> hd_{};
-    tab::Vec<int, slots> place_{};  // 0: the slot is empty
+    // An HD number beside its place, so that a search reads one of them
+    // where it reads the other.
+    struct Slot {
+        int hd = 0;
+        int place = 0;  // 0: the slot is empty
+    };
+    tab::Vec<Slot, slots> slots_{};
     int n_ = 0;
 };
 

@@ -199,19 +199,36 @@ void remember(Listing& l, int hd) {
     l.listed.add(hd, l.ncomp);
 }
 
-// The comparison star of a differential record: looked up when it differs
-// from the previous record's; false when the table lacks it or the record
-// has none (HD 0, which the lookup may find as a line with a blank HD field,
-// such as the table's end record).
-bool comparison(State& s, rec::Files& io, int hd) {
+// Keeps the standard values v of comparison star hd for the rest of the
+// task; its place, 0 when there is no room.
+int keep(Listing& l, int hd, const Values& v) {
+    if (l.nfound == maxObjects) return 0;
+    l.foundValues(++l.nfound) = v;
+    l.found.add(hd, l.nfound);
+    return l.nfound;
+}
+
+// The standard values of the comparison star of a differential record,
+// which are also left in v: looked up when it differs from the previous
+// record's, in the table only the first time in the task; none when the
+// table lacks it or the record has none (HD 0, which the lookup may find as
+// a line with a blank HD field, such as the table's end record).
+const Values* comparison(State& s, rec::Files& io, int hd) {
     Listing& l = s.listing;
     if (hd != l.prev) {
-        Name12 name;
-        l.prevMissing = tab(s, io, s.cc.notab, hd, name, s.v) != 0 || hd == 0;
         l.prev = hd;
-        if (!l.prevMissing) remember(l, hd);
+        if (int n = l.found.find(hd); n != 0) {
+            s.v = l.foundValues(n);
+            l.prevValues = &l.foundValues(n);
+        } else {
+            Name12 name;
+            bool missing = tab(s, io, s.cc.notab, hd, name, s.v) != 0 || hd == 0;
+            n = missing ? 0 : keep(l, hd, s.v);
+            l.prevValues = missing ? nullptr : n != 0 ? &l.foundValues(n) : &s.v;
+        }
+        if (l.prevValues) remember(l, hd);
     }
-    return !l.prevMissing;
+    return l.prevValues;
 }
 
 // Reads the star's nm2 records and hands each accepted one on.
@@ -235,11 +252,12 @@ void records(State& s, rec::Files& io, int j) {
         m.w = weight(s.cc.iq);
         values(s, m, read);
         if (differential(s)) {
-            if (!comparison(s, io, m.comp)) {
+            const Values* v = comparison(s, io, m.comp);
+            if (!v) {
                 ++s.listing.missing;
                 continue;
             }
-            for (int k = 1; k <= 7; ++k) m.vm(k) += s.v(k);
+            for (int k = 1; k <= 7; ++k) m.vm(k) += (*v)(k);
         } else {
             m.comp = 0;
         }
@@ -312,7 +330,7 @@ void star(State& s, rec::Files& io, int j) {
     l.listed.clear();
     l.full = false;
     l.prev = noComparison;
-    l.prevMissing = false;
+    l.prevValues = nullptr;
     l.missing = 0;
     l.lines = 0;
     if (s.cc.individual())
@@ -335,6 +353,8 @@ void list(State& s, rec::Files& io) {
     if (!windowsMove(s, io)) return;
     if (s.co.nor == 0) loadObservers(s, io);
     s.listing.npart = 0;
+    s.listing.found.clear();
+    s.listing.nfound = 0;
     if (s.jhd > 0) {
         star(s, io, 0);
         return;

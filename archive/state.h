@@ -143,10 +143,15 @@ struct Listing {
     HdIndex<maxComparisons> listed;  // the place of each HD number in the list
     bool full = false;         // a further comparison star found the list full
     int prev = 0;              // comparison HD of the previous accepted record, -1 none yet
-    bool prevMissing = false;  // the table of objects lacks it
+    const Values* prevValues = nullptr;  // its standard values; none when the table lacks it
     int missing = 0;           // records left out: their comparison star is not in the table
     int lines = 0;             // lines written for the star
     int npart = 0;             // records left out of the means for a missing passband
+    // The standard values of each comparison star that the task has found in
+    // the table, by HD number, so that the table is searched once for it.
+    HdIndex<maxObjects> found;
+    Vec<Values, maxObjects> foundValues{};
+    int nfound = 0;
 };
 
 // The window of the fixed and floating means.

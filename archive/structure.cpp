@@ -13,16 +13,25 @@ const rec::Format missingStars("(/5X,'Error in archive ',A12,' - disagreement in
 const rec::Format starAstray("(/5X,'Error in archive ',A12,' - star index disagrees with the sorted part at HD',I8//)");
 const rec::Format indexCount("(/5X,'Error in archive ',A12,' - the star index counts',I10,' data, the summary',I10//)");
 
-// Keeps the position before line i of the sorted part when it is due.
-void checkpoint(Checkpoints& c, rec::Files& io, int u, int i) {
-    if ((i - 1) % c.stride != 0) return;
+// Keeps the position at, before line i of the sorted part, when it is due.
+void checkpoint(Checkpoints& c, const rec::Mark& at, int i) {
+    // The stride is a power of two.
+    if (((i - 1) & (c.stride - 1)) != 0) return;
     if (c.n == Checkpoints::capacity) {
         for (int k = 1; k <= c.n / 2; ++k) c.at(k) = c.at(2 * k - 1);
         c.n /= 2;
         c.stride *= 2;
-        if ((i - 1) % c.stride != 0) return;
+        if (((i - 1) & (c.stride - 1)) != 0) return;
     }
-    c.at(++c.n) = io.mark(u);
+    c.at(++c.n) = at;
+}
+
+// Whether columns 1-5 of a line hold nothing but blanks and digits: a data
+// line, which reads there as an integer of 0 or more.
+bool plainData(std::string_view line) {
+    for (std::size_t i = 0; i < 5 && i < line.size(); ++i)
+        if (line[i] != ' ' && (line[i] < '0' || line[i] > '9')) return false;
+    return true;
 }
 
 // The position before line i of the sorted part, from the nearest checkpoint.
@@ -51,7 +60,14 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     s.lines = {};
     int kind = 0;
     while (true) {
-        checkpoint(s.lines, io, in, konec + 1);
+        // The data lines are counted by a scan; a line with anything else
+        // in columns 1-5 is read through the format.
+        io.scan(in, [&](std::string_view line, const rec::Mark& at) {
+            if (!plainData(line)) return false;
+            checkpoint(s.lines, at, ++konec);
+            return true;
+        });
+        checkpoint(s.lines, io.mark(in), konec + 1);
         if (!io.readOrEnd(in, arch::summaryWithText, {kind})) {
             for (int w = 1; w <= 5; ++w) x.nazev(w) = Word4("****");
             io.rewind(in);

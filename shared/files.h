@@ -59,6 +59,11 @@ public:
     // from the same file, so that a later read starts there.
     Mark mark(int u);
     void restore(int u, const Mark& m);
+    // Unit::scan on the file of number u.
+    template <typename Take>
+    bool scan(int u, Take take) {
+        return connected(u).scan(take);
+    }
 
     bool isOpen(int u) const;
     std::string name(int u) const;

@@ -214,6 +214,22 @@ Format::Format(std::string_view text) : text_(text) {
     bool anyData = false;
     for (const Desc& d : descs_) anyData = anyData || d.data();
     if (!anyData) reversion_ = -1;
+    findFieldsAlone();
+}
+
+void Format::findFieldsAlone() {
+    alone_.clear();
+    for (std::size_t i = 0; i < descs_.size(); ++i) {
+        const Desc& d = descs_[i];
+        if (d.op == Op::End) break;
+        if (!d.data()) {
+            alone_.clear();
+            return;
+        }
+        // The skip stands before the first repetition alone.
+        for (int r = 0; r < d.rep; ++r)
+            alone_.push_back({static_cast<int>(i), r == 0 ? d.skip : 0});
+    }
 }
 
 int Format::items() const {
@@ -257,6 +273,7 @@ void Format::replace(std::size_t i, const std::vector<Desc>& by) {
     for (Desc& d : descs_)
         if (d.op == Op::Close && d.d > static_cast<int>(i)) d.d += added;
     if (reversion_ > static_cast<int>(i)) reversion_ += added;
+    findFieldsAlone();
 }
 
 std::size_t Format::alone(int k) {
@@ -337,123 +354,18 @@ void putNonFinite(char* p, int w, double v) {
     rightJustify(p, w, s, std::strlen(s));
 }
 
-// The decimal digits of 00 to 99 in pairs.
-constexpr char pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using detail::fitsIn;
 
-// The powers of ten that an unsigned 64-bit integer holds.
-constexpr int powers = 20;
-constexpr auto ten = [] {
-    std::array<std::uint64_t, powers> t{};
-    t[0] = 1;
-    for (int k = 1; k < powers; ++k) t[k] = 10 * t[k - 1];
-    return t;
-}();
-
-// Whether the digits of v (at least one) fit in k columns.
-bool fitsIn(std::uint64_t v, int k) { return k >= powers || (k >= 1 && v < ten[k]); }
-
-// Writes the digits of v leftwards, ending before end; returns the first.
-[[gnu::always_inline]] inline char* digitsBefore(char* end, std::uint64_t v) {
-    while (v >= 100) {
-        end -= 2;
-        std::memcpy(end, pairs + 2 * (v % 100), 2);
-        v /= 100;
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, pairs + 2 * v, 2);
-    } else {
-        *--end = static_cast<char>('0' + v);
-    }
-    return end;
-}
-
-// Writes exactly k digits of v (v below 10^k) leftwards, ending before end.
-char* placesBefore(char* end, std::uint32_t v, int k) {
-    for (; k >= 2; k -= 2) {
-        end -= 2;
-        std::memcpy(end, pairs + 2 * (v % 100), 2);
-        v /= 100;
-    }
-    if (k == 1) *--end = static_cast<char>('0' + v);
-    return end;
-}
-
-// |v| 10^D rounded to an integer exactly, for |v| below 10^13 and D at most
-// 5: in integer arithmetic on the binary value, a tie to even (as to_chars
-// and printf round).
-template <int D>
-std::uint64_t scaledRounded(double a) {
-    // a = m / 2^sh exactly, so a 10^D = m 10^D / 2^sh with m 10^D below 2^70;
-    // sh is at least 9 for a below 10^13.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &a, sizeof bits);
-    int biased = static_cast<int>(bits >> 52);
-    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased != 0) m |= std::uint64_t{1} << 52;
-    int sh = biased != 0 ? 1075 - biased : 1074;
-    if constexpr (D <= 4) {
-        // a 10^D = m 5^D / 2^(sh - D), with m 5^D below 2^63: a shift by
-        // more than 63 leaves less than half, which rounds to 0.
-        constexpr std::uint64_t five = ten[D] >> D;
-        int s = sh - D;
-        if (s > 63) return 0;
-        std::uint64_t scaled = m * five;
-        std::uint64_t q = scaled >> s;
-        std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
-        std::uint64_t half = std::uint64_t{1} << (s - 1);
-        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-        return q;
-    } else {
-        if (sh >= 120) return 0;
-        unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[D];
-        auto whole = scaled >> sh;
-        unsigned __int128 rest = scaled - (whole << sh);
-        unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
-        auto q = static_cast<std::uint64_t>(whole);
-        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-        return q;
-    }
-}
-
-// F field of width w with D decimals for |v| below 10^13, written straight
-// into its columns, its length known before its digits.  False, with
-// nothing written, for the other values.
-template <int D>
-bool putFixedExact(char* p, int w, double v) {
-    double a = std::fabs(v);
-    if (!(a < 1e13)) return false;
-    std::uint64_t q = scaledRounded<D>(a);
-    std::uint64_t whole = q / ten[D];
-    auto part = static_cast<std::uint32_t>(q - whole * ten[D]);
-    // The columns left for the integer digits (at least one) beside sign,
-    // point and decimals.  The zero before the point is left out when the
-    // field has no room for it, unless it is the only digit.
-    bool negative = std::signbit(v);
-    int room = w - (negative ? 1 : 0) - 1 - D;
-    bool integerPart = fitsIn(whole, room);
-    if (!integerPart && !(D > 0 && whole == 0 && room == 0)) {
-        stars(p, w);
-        return true;
-    }
-    char* s = placesBefore(p + w, part, D);
-    *--s = '.';
-    if (integerPart) s = digitsBefore(s, whole);
-    if (negative) *--s = '-';
-    return true;
-}
-
+// F field of width w with d decimals (at most 5) for |v| below 10^13; false,
+// with nothing written, for the other values.
 bool putFixedExact(char* p, int w, int d, double v) {
     switch (d) {
-        case 0: return putFixedExact<0>(p, w, v);
-        case 1: return putFixedExact<1>(p, w, v);
-        case 2: return putFixedExact<2>(p, w, v);
-        case 3: return putFixedExact<3>(p, w, v);
-        case 4: return putFixedExact<4>(p, w, v);
-        case 5: return putFixedExact<5>(p, w, v);
+        case 0: return detail::fixedExact<0>(p, w, v);
+        case 1: return detail::fixedExact<1>(p, w, v);
+        case 2: return detail::fixedExact<2>(p, w, v);
+        case 3: return detail::fixedExact<3>(p, w, v);
+        case 4: return detail::fixedExact<4>(p, w, v);
+        case 5: return detail::fixedExact<5>(p, w, v);
         default: return false;
     }
 }
@@ -499,16 +411,7 @@ void putNonFinite(std::string& out, int w, double v) {
 
 }  // namespace
 
-void putInt(char* p, int w, std::int64_t v) {
-    if (w <= 0) return;
-    bool negative = v < 0;
-    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (!fitsIn(u, w - (negative ? 1 : 0))) return stars(p, w);
-    char* s = digitsBefore(p + w, u);
-    if (negative) *--s = '-';
-}
-
-void putFixed(char* p, int w, int d, double v, int scale) {
+void writeFixed(char* p, int w, int d, double v, int scale) {
     if (w <= 0) return;
     // The usual field first: no scale factor, a value below 10^13.
     if (scale == 0 && putFixedExact(p, w, d, v)) return;
@@ -742,11 +645,27 @@ bool fitsInteger(std::int64_t v, int w) {
     return fitsIn(u, w - (negative ? 1 : 0));
 }
 
+namespace {
+
+// 10^k as std::pow gives it: the powers of the usual fields taken once, not
+// again for every value tested.
+double powerOfTen(int k) {
+    constexpr int range = 64;
+    static const auto taken = [] {
+        std::array<double, 2 * range + 1> t{};
+        for (int i = -range; i <= range; ++i) t[static_cast<std::size_t>(i + range)] = std::pow(10.0, i);
+        return t;
+    }();
+    return k >= -range && k <= range ? taken[static_cast<std::size_t>(k + range)] : std::pow(10.0, k);
+}
+
+}  // namespace
+
 bool fitsFixed(double v, int w, int d) {
     // The value rounded to d decimals takes w - d - 1 places before the point
     // (the sign one of them); half a unit of the last decimal rounds up.
-    const double half = 0.5 * std::pow(10.0, -d);
-    return std::isfinite(v) && v < std::pow(10.0, w - d - 1) - half && v > -std::pow(10.0, w - d - 2) + half;
+    const double half = 0.5 * powerOfTen(-d);
+    return std::isfinite(v) && v < powerOfTen(w - d - 1) - half && v > -powerOfTen(w - d - 2) + half;
 }
 
 }  // namespace rec

@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <concepts>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -113,6 +115,14 @@ public:
     const std::vector<Desc>& descs() const { return descs_; }
     std::string_view literal(const Desc& d) const { return {pool_.data() + d.lit, std::size_t(d.litlen)}; }
     int reversion() const { return reversion_; }
+    // A list of fields alone (no literal, slash, scale factor or group that
+    // is not laid out): the entry that takes each item of one pass and the
+    // columns skipped before it, which the write statement follows without
+    // the walk; empty for other lists.
+    struct Place {
+        int desc, skip;
+    };
+    const std::vector<Place>& fieldsAlone() const { return alone_; }
     const std::string& text() const { return text_; }
 
     // The number of items one pass through the list takes, and the field
@@ -133,6 +143,8 @@ private:
     // Where the walk restarts: the last group (its Open, or its first entry
     // where it is laid out repeated), 0 without groups, -1 without fields.
     int reversion_ = 0;
+    std::vector<Place> alone_;
+    void findFieldsAlone();
 
     // The index in descs_ of the field of item k, and its place in the
     // field's repeat.
@@ -151,9 +163,13 @@ bool fitsFixed(double v, int w, int d);
 // Field conversions (exposed for the free layout and for tests).
 void putInt(std::string& out, int w, std::int64_t v);
 void putFixed(std::string& out, int w, int d, double v, int scale);
-// The same two into the w columns at p, which hold blanks.
+// The same two into the w columns at p, which hold blanks: defined below,
+// inline.  putFixed writes the usual field itself (no scale factor, a value
+// below 10^13, at most four decimals) and hands every other to writeFixed,
+// which writes the same text for the usual field.
 void putInt(char* p, int w, std::int64_t v);
 void putFixed(char* p, int w, int d, double v, int scale);
+void writeFixed(char* p, int w, int d, double v, int scale);
 void putExp(std::string& out, int w, int d, double v, int scale, char letter);
 void putGeneral(std::string& out, int w, int d, double v, int scale);
 
@@ -264,6 +280,181 @@ template <typename T>
 [[gnu::always_inline]] inline float getReal32(std::string_view field, int d, int scale) {
     if (float v; detail::exactReal(field, d, scale, v)) return v;
     return readReal32(field, d, scale);
+}
+
+// Writing the usual numeric field, inline (putInt and putFixed above).
+namespace detail {
+
+// The digits of 00 to 99 in pairs.
+inline constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The powers of ten that an unsigned 64-bit integer holds.
+inline constexpr int powers = 20;
+inline constexpr auto ten = [] {
+    std::array<std::uint64_t, powers> t{};
+    t[0] = 1;
+    for (int k = 1; k < powers; ++k) t[k] = 10 * t[k - 1];
+    return t;
+}();
+
+// Whether the digits of v (at least one) fit in k columns.
+inline bool fitsIn(std::uint64_t v, int k) { return k >= powers || (k >= 1 && v < ten[k]); }
+
+// Writes the digits of v leftwards, ending before end; returns the first.
+[[gnu::always_inline]] inline char* digitsBefore(char* end, std::uint64_t v) {
+    while (v >= 100) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * v, 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+// Writes exactly D digits of v (v below 10^D) leftwards, ending before end.
+template <int D>
+[[gnu::always_inline]] inline char* placesBefore(char* end, std::uint32_t v) {
+    if constexpr (D % 2 == 1) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    for (int k = D / 2; k > 0; --k) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    return end;
+}
+
+// The point and three decimals of each fraction 0 to 999, one load and one
+// store for the most usual field.
+inline constexpr auto pointAnd3 = [] {
+    std::array<std::array<char, 4>, 1000> t{};
+    for (int i = 0; i < 1000; ++i)
+        t[i] = {'.', static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                static_cast<char>('0' + i % 10)};
+    return t;
+}();
+
+// Writes the point and exactly D decimals of v (v below 10^D) leftwards,
+// ending before end; returns the point.
+template <int D>
+[[gnu::always_inline]] inline char* pointBefore(char* end, std::uint32_t v) {
+    if constexpr (D == 3) {
+        end -= 4;
+        std::memcpy(end, pointAnd3[v].data(), 4);
+        return end;
+    } else {
+        char* s = placesBefore<D>(end, v);
+        *--s = '.';
+        return s;
+    }
+}
+
+// |v| 10^D rounded to an integer exactly, for |v| below 10^13 and D at most
+// 5: in integer arithmetic on the binary value, a tie to even (as to_chars
+// and printf round).
+template <int D>
+[[gnu::always_inline]] inline std::uint64_t scaledRounded(double a) {
+    // a = m / 2^sh exactly, so a 10^D = m 10^D / 2^sh with m 10^D below 2^70;
+    // sh is at least 9 for a below 10^13.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    int biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    int sh = biased != 0 ? 1075 - biased : 1074;
+    if constexpr (D <= 4) {
+        // a 10^D = m 5^D / 2^(sh - D), with m 5^D below 2^63: a shift by
+        // more than 63 leaves less than half, which rounds to 0.
+        constexpr std::uint64_t five = ten[D] >> D;
+        int s = sh - D;
+        if (s > 63) return 0;
+        std::uint64_t scaled = m * five;
+        std::uint64_t half = std::uint64_t{1} << (s - 1);
+        // Up when the rest is above half, or half with the quotient odd: a
+        // rest of half gets there by the quotient's last bit.  No branch, as
+        // the digits dropped are random.
+        return (scaled + (half - 1) + ((scaled >> s) & 1)) >> s;
+    } else {
+        if (sh >= 120) return 0;
+        unsigned __int128 scaled = static_cast<unsigned __int128>(m) * ten[D];
+        auto whole = scaled >> sh;
+        unsigned __int128 rest = scaled - (whole << sh);
+        unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+        auto q = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        return q;
+    }
+}
+
+// F field of width w (at least 1) with D decimals for |v| below 10^13,
+// written straight into its columns, its length known before its digits.
+// False, with nothing written, for the other values.
+template <int D>
+[[gnu::always_inline]] inline bool fixedExact(char* p, int w, double v) {
+    double a = std::fabs(v);
+    if (!(a < 1e13)) return false;
+    std::uint64_t q = scaledRounded<D>(a);
+    // The whole part taken from the value beside the rounding, not after it
+    // from q; one more when the rounding carries into it.
+    auto whole = static_cast<std::uint64_t>(a);
+    std::uint64_t fraction = q - whole * ten[D];
+    if (fraction >= ten[D]) {
+        ++whole;
+        fraction -= ten[D];
+    }
+    auto part = static_cast<std::uint32_t>(fraction);
+    // The columns left for the integer digits (at least one) beside sign,
+    // point and decimals.  The zero before the point is left out when the
+    // field has no room for it, unless it is the only digit.
+    bool negative = std::signbit(v);
+    int room = w - (negative ? 1 : 0) - 1 - D;
+    bool integerPart = fitsIn(whole, room);
+    if (!integerPart && !(D > 0 && whole == 0 && room == 0)) {
+        std::memset(p, '*', static_cast<std::size_t>(w));
+        return true;
+    }
+    char* s = pointBefore<D>(p + w, part);
+    if (integerPart) s = digitsBefore(s, whole);
+    if (negative) *--s = '-';
+    return true;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline void putInt(char* p, int w, std::int64_t v) {
+    if (w <= 0) return;
+    bool negative = v < 0;
+    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (!detail::fitsIn(u, w - (negative ? 1 : 0))) {
+        std::memset(p, '*', static_cast<std::size_t>(w));
+        return;
+    }
+    char* s = detail::digitsBefore(p + w, u);
+    if (negative) *--s = '-';
+}
+
+[[gnu::always_inline]] inline void putFixed(char* p, int w, int d, double v, int scale) {
+    if (scale == 0 && w > 0) {
+        switch (d) {
+            case 0: if (detail::fixedExact<0>(p, w, v)) return; break;
+            case 1: if (detail::fixedExact<1>(p, w, v)) return; break;
+            case 2: if (detail::fixedExact<2>(p, w, v)) return; break;
+            case 3: if (detail::fixedExact<3>(p, w, v)) return; break;
+            case 4: if (detail::fixedExact<4>(p, w, v)) return; break;
+            default: break;
+        }
+    }
+    writeFixed(p, w, d, v, scale);
 }
 
 }  // namespace rec

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rec {
@@ -11,8 +12,23 @@ Failure failureAt(const std::string& name, long line, const std::string& why) {
 }
 
 Unit::~Unit() {
-    if (fp && !console) std::fclose(fp);
+    if (fp && !console) {
+        // As the stream's own buffer, this one is written without a word
+        // on failure.
+        if (outLen > 0) fwrite_unlocked(out.get(), 1, outLen, fp);
+        std::fclose(fp);
+    }
     std::free(gl);
+}
+
+void Unit::handOn() {
+    if (outLen > 0 && fwrite_unlocked(out.get(), 1, outLen, fp) != outLen) fail("write error");
+    outLen = 0;
+}
+
+void Unit::flush() {
+    handOn();
+    std::fflush(fp);
 }
 
 void Unit::fail(const std::string& why) const {
@@ -23,7 +39,7 @@ void Unit::fail(const std::string& why) const {
 bool Unit::getLine(std::string_view& text) {
     if (!console) {
         if (writing || seek) {
-            std::fflush(fp);
+            flush();
             if (std::fseek(fp, pos, SEEK_SET) != 0) fail("cannot position the file");
             writing = false;
             seek = false;
@@ -62,13 +78,51 @@ bool Unit::getLine(std::string_view& text) {
     return true;
 }
 
+void Unit::startScan() {
+    if (console) fail("operation not possible on the console");
+    if (writing) flush();
+    writing = false;
+    seek = true;
+    replay = false;
+    lastStart = -1;
+    atEnd = false;
+}
+
+bool Unit::scanRefill(std::string_view& text) {
+    if (pos >= size) return false;
+    if (blockSize == 0) {
+        blockSize = std::size_t{1} << 18;
+        block = std::make_unique<char[]>(blockSize);
+    }
+    const char* nl = nullptr;
+    while (true) {
+        std::size_t want = static_cast<std::size_t>(std::min(static_cast<long>(blockSize), size - pos));
+        ssize_t n = pread(fileno(fp), block.get(), want, pos);
+        if (n < 0) fail("read error");
+        blockAt = pos;
+        blockLen = static_cast<std::size_t>(n);
+        if (n == 0) return false;  // the file is shorter than it was
+        nl = static_cast<const char*>(std::memchr(block.get(), '\n', blockLen));
+        if (nl || blockLen < want || pos + n >= size) break;
+        blockSize *= 2;
+        block = std::make_unique<char[]>(blockSize);
+    }
+    if (nl) return scanLine(text);
+    // The last line, without a line end.
+    text = std::string_view(block.get(), blockLen);
+    pos += static_cast<long>(blockLen);
+    ++line;
+    return true;
+}
+
 void Unit::putLine(std::string_view text) {
     if (readOnly) fail("file opened for reading cannot be written");
     if (!console) {
         replay = false;
         lastStart = -1;
+        blockLen = 0;  // a scan reads the file again
         if (!writing || seek) {
-            std::fflush(fp);
+            flush();
             if (pos < size) {
                 // Whatever followed the position is gone.
                 if (ftruncate(fileno(fp), pos) != 0) fail("cannot shorten the file");
@@ -86,18 +140,29 @@ void Unit::putLine(std::string_view text) {
         }
         atEnd = false;
     }
-    std::FILE* to = console ? screen : fp;
-    if (std::fwrite(text.data(), 1, text.size(), to) != text.size()) fail("write error");
-    if (!console) {
-        pos += static_cast<long>(text.size());
-        size = pos;
-        ++line;
+    // The streams are used by this program alone: no lock for a line.
+    if (console) {
+        if (fwrite_unlocked(text.data(), 1, text.size(), screen) != text.size()) fail("write error");
+        return;
     }
+    if (outLen + text.size() > outSize) {
+        handOn();
+        if (text.size() > outSize && fwrite_unlocked(text.data(), 1, text.size(), fp) != text.size())
+            fail("write error");
+    }
+    if (text.size() <= outSize) {
+        if (!out) out = std::make_unique<char[]>(outSize);
+        std::memcpy(out.get() + outLen, text.data(), text.size());
+        outLen += text.size();
+    }
+    pos += static_cast<long>(text.size());
+    size = pos;
+    ++line;
 }
 
 void Unit::rewind() {
     // Lines written are in the file once it is rewound, for any reader of it.
-    if (writing) std::fflush(fp);
+    if (writing) flush();
     pos = 0;
     line = 0;
     atEnd = false;
@@ -120,7 +185,7 @@ void Unit::backspace() {
     }
     replay = false;
     lastStart = -1;
-    std::fflush(fp);
+    flush();
     // Find the start of the line that ends just before the position.
     long q = pos;
     char c = 0;
@@ -147,10 +212,11 @@ void Unit::backspace() {
 }
 
 void Unit::endFile() {
-    std::fflush(fp);
+    flush();
     if (readOnly) fail("file opened for reading cannot be ended");
     if (ftruncate(fileno(fp), pos) != 0) fail("cannot end the file");
     size = pos;
+    blockLen = 0;
     seek = true;
     replay = false;
     lastStart = -1;

@@ -129,9 +129,31 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
     }
 }
 
+// The write statement of a list of fields alone with no more items than one
+// pass takes: each item is placed by the field the list keeps for it, with
+// no walk; false, with nothing written to the file, for any other list and
+// items (the line begun is left, its storage blank again).
+bool writeAlone(Unit& f, std::string& work, const Format& fmt, Items items) {
+    const auto& alone = fmt.fieldsAlone();
+    if (alone.empty()) return false;
+    Line out(work);
+    const Format::Desc* ds = fmt.descs().data();
+    const Format::Place* at = alone.data();
+    const Format::Place* end = at + alone.size();
+    std::size_t col = 0;
+    for (const Item& it : items)
+        for (int k = 0; k < it.count(); ++k, ++at) {
+            if (at == end) return false;
+            col = putField(out, col + at->skip, ds[at->desc], it, k, 0);
+        }
+    f.putLine(out.ended());
+    return true;
+}
+
 }  // namespace
 
 void writeRecord(Unit& f, std::string& work, const Format& fmt, Items items) {
+    if (writeAlone(f, work, fmt, items)) return;
     Cursor cur(items.begin(), items.end());
     Line out(work);
     std::size_t col = 0;

@@ -100,6 +100,22 @@ std::string generalField(const Format::Desc& d, double v, int scale);
 // Places the text at column col of the line; returns the column after it.
 std::size_t putText(Line& out, std::size_t col, std::string_view s);
 
+// Copies n characters; the few of the usual text field by two moves of a
+// size known to the compiler, not by a call.
+[[gnu::always_inline]] inline void copyText(char* to, const char* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 // Places the field at column col of the line; returns the column after it.
 [[gnu::always_inline]] inline std::size_t putField(Line& out, std::size_t col, const Format::Desc& d, const Item& it, int k,
                                                    int scale) {
@@ -144,9 +160,9 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s);
     if (d.w == 0) w = n;
     char* to = out.field(col, w);
     if (w >= n)
-        std::memcpy(to + (w - n), p, n);
+        copyText(to + (w - n), p, n);
     else
-        std::memcpy(to, p, w);
+        copyText(to, p, w);
     return col + w;
 }
 

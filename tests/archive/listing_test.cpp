@@ -593,6 +593,31 @@ TEST(NirvoListing, ComparisonListOfEachStarInOrderOfFirstAppearance) {
     }
 }
 
+// The comparison stars of a task take their values from the table in use:
+// after a content task with "CHAN" has put the means into a new table, a
+// listing lists as a run that starts with the new table does.
+TEST(NirvoListing, ComparisonStarsAfterANewTableOfObjects) {
+    Dir dir("nirvo-list-new-table");
+    dir.put("table", {object(1, "  9.000  0.400  0.200  0.000", 2002, "VAR STAR"),
+                      object(2, "  7.000  0.300  0.100  0.000", 3003, "COMP ONE"), "  0"});
+    dir.put("observer", observers);
+    dir.put("dif", {rec3(2002, 50010.1, 1002003, 120112, 2.0, 2.1, 2.2, 1.2, 0.01, 3003),
+                    rec3(2002, 50011.1, 1002003, 120112, 2.1, 2.2, 2.3, 1.2, 0.01, 3003),
+                    rec3(3003, 50010.2, 1002003, 120112, -1.9, -2.0, -2.1, 1.2, -0.01, 2002),
+                    summary(-2, 2, 3, "50010.1000", "50011.1000"),
+                    index(2002, "50010.1000", "50011.1000", 1, 2, "VAR STAR"),
+                    index(3003, "50010.2000", "50010.2000", 3, 1, "COMP ONE")});
+    dir.put("ctl", {"0   3    3table", task(4, 1, 1, "", "ALL"), "dif", "before", task(3, 0, 1, "", "CHAN      1"),
+                    "cont", "newtab", task(4, 0, 1, "", "ALL"), "after"});
+    auto r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    dir.put("ctl", {"0   3    3newtab", task(4, 1, 1, "", "ALL"), "dif", "alone"});
+    r = dir.run(NIRVO, "ctl\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(dir.lines("after"), dir.lines("before"));
+    EXPECT_EQ(dir.lines("after"), dir.lines("alone"));
+}
+
 // Without the observer table the run ends when the table is opened: the
 // diagnostic names it, the banner already written stays.
 TEST(NirvoListing, MissingObserverTableEndsTheRun) {

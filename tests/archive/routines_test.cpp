@@ -370,6 +370,33 @@ TEST(StructureTest, CountDisagreementAndArchiveWithoutSummary) {
     }
 }
 
+TEST(StructureTest, DataLinesOfEveryShapeAreCounted) {
+    // Columns 1-5 with a plus sign, blanks inside the number, a short line,
+    // an empty line and a line end with a carriage return: all data lines.
+    Lines a = sortedArchive({4}, 0);
+    a.insert(a.begin() + 1, {"   +7" + a[1].substr(5), "  1 2" + a[1].substr(5), "  9", "", "  3\r"});
+    a[9] = summary(-1, 1, 9, hjdOf(0, 1), hjdOf(0, 4));
+    a[10] = index(10, hjdOf(0, 1), hjdOf(0, 4), 1, 9, "STAR 1");
+    Bench b("test-shapes");
+    ASSERT_EQ(tested(b, a), 0);
+    EXPECT_EQ(b.s->c1.nm, 9);
+    EXPECT_EQ(b.s->cc.konec, 0);
+    EXPECT_EQ(b.shown(), Lines{});
+    EXPECT_EQ(nextLine(b), trimmed(a[0]));
+}
+
+TEST(StructureTest, ALineThatColumnsOneToFiveCannotReadEndsTheRun) {
+    Lines a = sortedArchive({5}, 0);
+    a[3] = "   1x" + a[3].substr(5);
+    Bench b("test-unreadable");
+    try {
+        tested(b, a);
+        ADD_FAILURE() << "no failure";
+    } catch (const rec::Failure& e) {
+        EXPECT_NE(std::string(e.what()).find("arch, line 4: columns 1-5"), std::string::npos) << e.what();
+    }
+}
+
 TEST(StructureTest, EveryStarIsFoundAtItsFirstRecord) {
     // Enough records that the positions kept grow sparser than every line.
     std::vector<int> counts;

@@ -401,6 +401,31 @@ TEST(FieldWriting, FitsIntegerTellsWhetherTheIFieldHoldsTheValue) {
         }
 }
 
+// An F field holds the values that it writes without asterisks: edge
+// cases, fields wider than the usual ones, and random values of every size
+// in fields of decimals and at least two columns before them, as the field
+// writes them.
+TEST(FieldWriting, FitsFixedTellsWhetherTheFFieldHoldsTheValue) {
+    const struct {
+        int w, d;
+        double v;
+        bool fits;
+    } cases[] = {{7, 3, 999.999, true},   {7, 3, 1000.0, false},  {7, 3, -99.999, true},  {7, 3, -100.0, false},
+                 {6, 3, 1.2, true},       {5, 0, 9999.0, true},   {5, 0, 10000.0, false}, {80, 3, 1e70, true},
+                 {80, 3, -1e74, true},    {80, 3, 1e76, false},   {7, 3, NAN, false},     {7, 3, INFINITY, false}};
+    for (const auto& c : cases) EXPECT_EQ(rec::fitsFixed(c.v, c.w, c.d), c.fits) << "F" << c.w << "." << c.d << " " << c.v;
+    std::mt19937_64 random(20161226);
+    for (int i = 0; i < 200000; ++i) {
+        int w = 3 + static_cast<int>(random() % 13);
+        int d = 1 + static_cast<int>(random() % static_cast<unsigned>(std::min(w - 2, 5)));
+        double v = std::uniform_real_distribution<double>(-1.0, 1.0)(random) * std::pow(10.0, static_cast<int>(random() % 14) - 3);
+        // Not within rounding of the largest values the field holds.
+        double top = std::pow(10.0, w - d - 1), bottom = std::pow(10.0, w - d - 2);
+        if (std::abs(std::abs(v) - top) < 1e-6 * top || std::abs(std::abs(v) - bottom) < 1e-6 * bottom) continue;
+        ASSERT_EQ(rec::fitsFixed(v, w, d), fixed(w, d, v).find('*') == std::string::npos) << "F" << w << "." << d << " " << v;
+    }
+}
+
 // The conversions into columns fill their own w columns and no other.
 TEST(FieldWriting, IntoColumnsFillOnlyTheirOwn) {
     const struct {

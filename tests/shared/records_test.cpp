@@ -126,6 +126,60 @@ TEST(Writing, ItemKinds) {
     EXPECT_EQ(s.written(Format("(G10.3,I3)"), {7, Item::range(g.at(1), 0)}), Lines{"         7"});
 }
 
+// A list of fields alone is written without the walk, and lists with a
+// literal are walked: a literal that writes nothing, put after the fields,
+// shows both write the same lines, for random lists of integer,
+// fixed-point or text fields with skips, repeats and groups laid out, for
+// every number of items from none to more than one pass takes, given as
+// ranges of any length.
+TEST(Writing, ListsOfFieldsAloneAsTheWalkWritesThem) {
+    Scratch s;
+    std::mt19937 random(20161226);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int ints[40];
+    double reals[40];
+    rec::Text<5> texts[40];
+    for (int i = 0; i < 40; ++i) {
+        ints[i] = pick(2000) - 1000;
+        reals[i] = (pick(2000000) - 1000000) / 997.0;
+        texts[i] = rec::Text<5>(std::string(1 + static_cast<std::size_t>(pick(5)), "abcde"[pick(5)]));
+    }
+    for (int trial = 0; trial < 300; ++trial) {
+        char kind = "IFA"[trial % 3];
+        std::string list;
+        int pass = 0;
+        for (int e = 0, entries = 1 + pick(5); e < entries; ++e) {
+            std::string entry = pick(3) == 0 ? std::to_string(1 + pick(3)) + "X," : "";
+            int rep = 1 + pick(3);
+            entry += std::to_string(rep) + kind;
+            // A text field may take its width from its item.
+            if (kind != 'A' || pick(3) != 0) entry += std::to_string(1 + pick(8));
+            if (kind == 'F') entry += "." + std::to_string(pick(2));
+            int group = pick(4) == 0 ? 2 : 1;
+            if (group > 1) entry = "2(" + entry + ")";
+            list += (list.empty() ? "" : ",") + entry;
+            pass += group * rep;
+        }
+        Format alone("(" + list + ")"), walked("(" + list + ",'')");
+        ASSERT_EQ(alone.fieldsAlone().size(), static_cast<std::size_t>(pass)) << list;
+        ASSERT_TRUE(walked.fieldsAlone().empty());
+        for (int n = 0; n <= pass + 2; ++n) {
+            int a = pick(n + 1), b = a + pick(n - a + 1);
+            auto write = [&](const Format& f) {
+                std::string name = s.fresh();
+                rec::Files io;
+                io.createNew(1, name);
+                if (kind == 'I') io.write(1, f, {Item::range(ints, a), Item::range(ints + a, b - a), Item::range(ints + b, n - b)});
+                if (kind == 'F') io.write(1, f, {Item::range(reals, a), Item::range(reals + a, b - a), Item::range(reals + b, n - b)});
+                if (kind == 'A') io.write(1, f, {Item::range(texts, a), Item::range(texts + a, b - a), Item::range(texts + b, n - b)});
+                io.close(1);
+                return Scratch::readAll(name);
+            };
+            ASSERT_EQ(write(alone), write(walked)) << list << " with " << n << " items";
+        }
+    }
+}
+
 TEST(Writing, MismatchedItemIsAProgramFault) {
     Scratch s;
     EXPECT_THROW(s.written(Format("(I5)"), {1.5}), std::logic_error);
@@ -568,6 +622,27 @@ TEST_F(FileOps, RewindAndReadAgain) {
     EXPECT_EQ(next(), "two");
 }
 
+// Lines are handed to the file in large pieces: many lines, a line longer
+// than a piece, and lines stepped back over and read between them all
+// arrive in their order.
+TEST_F(FileOps, ManyAndLongLinesArriveInTheirOrder) {
+    io.createNew(1, name);
+    Lines want;
+    static const Format wide("(A)");
+    for (int i = 0; i < 3000; ++i) {
+        want.push_back(rep(std::to_string(i % 10), 1 + i % 150));
+        if (i == 1700) want.back() = rep("long ", 40000);
+        io.write(1, wide, {want.back()});
+        if (i % 997 == 0) {
+            io.backspace(1);
+            io.read(1, a, {t});
+            EXPECT_EQ(t.trimmed(), rec::Text<8>(want.back()).trimmed());
+        }
+    }
+    io.close(1);
+    EXPECT_EQ(lines(), want);
+}
+
 TEST_F(FileOps, RewoundFileIsReadByAnotherNumber) {
     io.createNew(1, name);
     put({"one", "two"});
@@ -667,6 +742,82 @@ TEST_F(FileOps, RepeatedStepBackAndChangesAfterIt) {
     EXPECT_FALSE(io.readOrEnd(1, a, {t}));
     io.close(1);
     EXPECT_EQ(Scratch::readAll(name), "one\n");
+}
+
+// A scan gives the lines and positions that reads give: across the borders
+// of its blocks, for a line longer than a block, with every kind of line
+// end, and for a last line without one.
+TEST_F(FileOps, ScanGivesTheLinesAndPositionsOfReads) {
+    std::string text;
+    Lines want;
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string l(random() % 90, static_cast<char>('a' + i % 26));
+        if (i == 9000) l = rep("long line ", 70000);
+        want.push_back(l);
+        text += l + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    text += "\r\ncd\ref\nlast\r";
+    want.insert(want.end(), {"", "cd\ref", "last\r"});
+    name = s.fileOf(text);
+    io.openExisting(1, name);
+    Lines got;
+    std::vector<rec::Mark> at;
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark& m) {
+        got.emplace_back(l);
+        at.push_back(m);
+        return true;
+    }));
+    EXPECT_EQ(got, want);
+    // Each position is the one before the line that a read then gets.
+    rec::Text<8> first;
+    for (std::size_t i = 0; i < at.size(); i += 997) {
+        io.restore(1, at[i]);
+        EXPECT_EQ(io.mark(1).line, static_cast<long>(i));
+        io.read(1, a, {first});
+        EXPECT_EQ(first.trimmed(), rec::Text<8>(want[i].substr(0, 8)).trimmed());
+        EXPECT_EQ(io.lastLength(1), want[i].size());
+    }
+}
+
+TEST_F(FileOps, ScanStopsBeforeALineThatReadsThenGetAndSeesWhatIsWritten) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.rewind(1);
+    auto upTo = [&](const std::string& stop) {
+        return io.scan(1, [&](std::string_view l, const rec::Mark&) { return l != stop; });
+    };
+    EXPECT_TRUE(upTo("two"));
+    EXPECT_EQ(io.line(1), 1);
+    EXPECT_EQ(next(), "two");
+    EXPECT_EQ(next(), "three");
+    // Lines written after a scan are in the file for the next one.
+    put({"four", "five"});
+    io.rewind(1);
+    EXPECT_TRUE(upTo("five"));
+    EXPECT_EQ(next(), "five");
+    // After a step back the scan starts at the line stepped back over.
+    io.backspace(1);
+    Lines rest;
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark&) {
+        rest.emplace_back(l);
+        return true;
+    }));
+    EXPECT_EQ(rest, Lines{"five"});
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    // A line written over lines scanned before is what the next scan sees.
+    io.rewind(1);
+    EXPECT_FALSE(upTo(""));
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    put({"new"});
+    io.rewind(1);
+    rest.clear();
+    EXPECT_FALSE(io.scan(1, [&](std::string_view l, const rec::Mark&) {
+        rest.emplace_back(l);
+        return true;
+    }));
+    EXPECT_EQ(rest, (Lines{"one", "new"}));
 }
 
 TEST_F(FileOps, LengthOfTheLineLastRead) {
