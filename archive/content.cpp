@@ -47,7 +47,7 @@ constexpr int otherNewTable = 10;
 constexpr double noMean = 100000.0;
 
 // Whether a mean or colour index of a row was formed from counted values.
-bool isMean(float x) { return std::fabs(x) < singleLimit; }
+bool isMean(float x) { return arch::measuredSingle(x); }
 
 // Adds an accepted record's values to the sums of its star.  In a
 // differential archive the comparison star's catalogue magnitudes are added
@@ -66,7 +66,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
             Name12 name;
             Values found;
             if (tab(s, io, s.cc.notab, r.comp, name, found) != 0) {
-                io.write(unit::screen, lost, {r.comp});
+                io.write(con::screen, lost, {r.comp});
                 return;
             }
             khd = r.comp;
@@ -77,7 +77,7 @@ void addValues(State& s, rec::Files& io, const Record& r, int& khd, Values& held
     float w = weight(s.cc.iq);
     for (int i = 1; i <= ncol; ++i) {
         double x = v[i - 1];
-        if (std::fabs(x) >= singleLimit) continue;
+        if (!arch::measuredSingle(x)) continue;
         p.wp(i) += w;
         p.vp(i) += w * x;
         p.sq(i) += w * x * x;
@@ -100,23 +100,25 @@ void resultRow(State& s, int k) {
             float q = static_cast<float>((p.sq(i) - w * m[i] * m[i]) / (n - 1));
             rms = q > 0 ? std::sqrt(q) : 0;
         }
-        p.row(i, k) = static_cast<float>(m[i]);
+        p.row(i, k) = static_cast<float>(arch::clippedSingle(m[i]));
         p.row(i + 7, k) = rms;
         p.row(i + 11, k) = w;
     }
-    double c3 = m[3] > singleLimit ? 500000.0 : m[3];
-    double c4 = ncol == 4 && m[4] > singleLimit ? 10000.0 : m[4];
-    bool variant1 = s.syst.msys == 1;
+    double c3 = m[3] > arch::singleNotMeasured ? 500000.0 : m[3];
+    double c4 = ncol == 4 && m[4] > arch::singleNotMeasured ? 10000.0 : m[4];
+    const phot::System sys = photometricSystem(s);
+    phot::Indices<double> x = phot::colourIndices<double>(sys, {{m[1], m[2], c3, c4}});
     auto measured = [&p, ncol](int i) { return i <= ncol && p.wp(i) != 0; };
     // A colour index formed with a channel without counted values is no index.
-    auto index = [&](double x, int i, int j) { return measured(i) && measured(j) ? x : noMean; };
+    auto index = [&](double value, int i) {
+        phot::IndexChannels ch = phot::indexChannels(sys, i);
+        return measured(ch.from) && measured(ch.less) ? value : noMean;
+    };
     double c[8] = {};
-    c[5] = index(m[2] - m[1], 1, 2);
-    c[6] = variant1 && ncol == 3 ? index(m[1] - c3, 1, 3) : index(c3 - m[2], 2, 3);
-    c[7] = ncol == 4 ? index((variant1 ? m[1] : c3) - c4, variant1 ? 1 : 3, 4) : 0;
-    for (int i = 1; i <= 4; ++i)
-        if (std::fabs(m[i]) > singleLimit) p.row(i, k) = singleLimit;
-    for (int i = 5; i <= 7; ++i) p.row(i, k) = std::fabs(c[i]) > singleLimit ? singleLimit : static_cast<float>(c[i]);
+    c[5] = index(x.first, 1);
+    c[6] = index(x.second, 2);
+    c[7] = ncol == 4 ? index(x.third, 3) : 0;
+    for (int i = 5; i <= 7; ++i) p.row(i, k) = static_cast<float>(arch::clippedSingle(c[i]));
 }
 
 // The content task's use of the accepted records of the sorted part: their
@@ -235,7 +237,7 @@ void newTable(State& s, rec::Files& io, int u) {
         else
             io.write(u, object3, {o.no, o.type, o.middle, val, o.hd, name, o.column80});
     }
-    io.write(unit::screen, included, {typeWord(s.c1.id), s.ct.inp1});
+    io.write(con::screen, included, {typeWord(s.c1.id), s.ct.inp1});
     io.rewind(in);
     io.endFile(u);
     tab2(s, io, u);
@@ -257,19 +259,19 @@ void countUnsorted(State& s, rec::Files& io) {
     int n = unsortedPass(s, io, counting);
     if (n == 0) return;
     io.write(s.cc.out, unsorted, {n});
-    io.write(unit::screen, unsorted, {n});
+    io.write(con::screen, unsorted, {n});
 }
 
 }  // namespace
 
 void cont(State& s, rec::Files& io) {
     cc& c = s.cc;
-    io.write(unit::screen, viewing, {s.ct.inp});
-    selectionLines(s, io, unit::screen);
+    io.write(con::screen, viewing, {s.ct.inp});
+    selectionLines(s, io, con::screen);
     io.write(c.out, contentOf, {s.ct.inp});
     selectionLines(s, io, c.out);
     if (s.c1.nhv == 0) {
-        io.write(unit::screen, onlyUnsorted, {c.konec});
+        io.write(con::screen, onlyUnsorted, {c.konec});
         return;
     }
     Sums sums(s, io);

@@ -14,27 +14,14 @@ const rec::Format created("(5X,'Created archive ',A12,' contains',I7,2X,A4,' dat
 const rec::Format moreover("(5X,'moreover')");
 const rec::Format unsorted("(5X,'Archive contains',I7,' not sorted data'///)");
 
-// The first field of the record that the archive data record cannot hold
-// (a passband value of 9999.999, read from seven digits without a decimal
-// point, say); empty when every field can.
-std::string recordMisfit(const Record& r, int ncol) {
-    std::string m = misfit({{"HD number", double(r.hd), 7},
-                            {"reduced HJD", r.hjd, 11, 4},
-                            {"observer triple", double(r.obs), 10},
-                            {"night code", double(r.code), 8}});
-    for (int i = 0; i < ncol && m.empty(); ++i) m = misfit({{"passband value", r.v[i], 7, 3}});
-    if (!m.empty()) return m;
-    return misfit(
-        {{"air mass", r.x, 6, 3}, {"air-mass difference", r.dx, 7, 3}, {"comparison HD number", double(r.comp), 7}});
-}
-
 // Copies the record just read from the archive; one that the copy could not
-// hold as it was read refuses the run, naming the record's line.
+// hold as it was read (a passband value of 9999.999, read from seven digits
+// without a decimal point, say) refuses the run, naming the record's line.
 void writeRecord(const State& s, rec::Files& io, const Record& r) {
-    if (std::string m = recordMisfit(r, s.ct.ncol); !m.empty())
+    if (const char* m = arch::recordMisfit(r, s.ct.ncol))
         refuseMisfit(io, "Data record", io.line(s.cc.in), s.ct.inp.view(), r.hd, m);
-    io.write(s.cc.out, dataRecord(s.ct.ncol),
-             {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+    io.write(s.cc.out, arch::dataRecord(s.ct.ncol),
+             {r.hd, r.hjd, r.triple, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
 // The copy's use of the accepted records: each is written to the output as
@@ -52,8 +39,8 @@ int copyUnsorted(State& s, rec::Files& io) {
     Writer writer(s, io);
     int n = unsortedPass(s, io, writer);
     if (s.c1.nhv > 0 && n == 0) return 0;
-    if (s.c1.nhv > 0) io.write(unit::screen, moreover, {});
-    io.write(unit::screen, unsorted, {n});
+    if (s.c1.nhv > 0) io.write(con::screen, moreover, {});
+    io.write(con::screen, unsorted, {n});
     return n;
 }
 
@@ -65,7 +52,8 @@ void copyIndex(State& s, rec::Files& io) {
     const Pass& p = s.pass;
     c1& x = s.c1;
     int words = s.ct.ncol + 2;
-    io.write(s.cc.out, summaryRecord, {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
+    io.write(s.cc.out, arch::summaryWithText,
+             {x.id, p.nhv2, p.nm4, p.dmin, p.dmax, rec::Item::range(x.nazev.at(1), words)});
     int first = 1;
     for (int k = 1; k <= p.nhv2; ++k) {
         std::string m = misfit({{"HD number", double(p.hd2(k)), 7},
@@ -80,7 +68,8 @@ void copyIndex(State& s, rec::Files& io) {
         Vec<Word4, 6> text{};
         Vec<Word4, 3> w = split(name);
         for (int i = 1; i <= 3; ++i) text(i) = w(i);
-        io.write(s.cc.out, indexRecord, {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
+        io.write(s.cc.out, arch::indexWithText,
+                 {p.hd2(k), p.d3(k), p.d4(k), first, p.nm3(k), rec::Item::range(text.at(1), words)});
         first += p.nm3(k);
     }
 }
@@ -90,9 +79,9 @@ void copyIndex(State& s, rec::Files& io) {
 void copy(State& s, rec::Files& io) {
     cc& c = s.cc;
     c1& x = s.c1;
-    io.write(unit::screen, copying, {s.ct.inp, s.ct.outp});
-    selectionLines(s, io, unit::screen);
-    io.write(unit::screen, gap, {});
+    io.write(con::screen, copying, {s.ct.inp, s.ct.outp});
+    selectionLines(s, io, con::screen);
+    io.write(con::screen, gap, {});
     // The summary text: the task's label, then blank words; with four
     // passbands the sixth word stays as the archive's last index record had it.
     for (int i = 1; i <= 3; ++i) x.nazev(i) = c.jmeno(i);
@@ -104,10 +93,10 @@ void copy(State& s, rec::Files& io) {
         Writer writer(s, io);
         starPass(s, io, writer);
         if (s.pass.nhv2 == 0) {
-            noDataLines(s, io, unit::screen);
+            noDataLines(s, io, con::screen);
             if (c.konec == 0) return;
         } else {
-            io.write(unit::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
+            io.write(con::screen, created, {s.ct.outp, s.pass.nm4, typeWord(x.id), s.pass.nhv2});
             copyIndex(s, io);
             written = true;
         }

@@ -1,11 +1,9 @@
 #include "listing.h"
 
-#include <cmath>
-
+#include "archive_records.h"
 #include "lookup.h"
 #include "means.h"
 #include "measure.h"
-#include "sorted.h"
 #include "structure.h"
 #include "weights.h"
 
@@ -76,7 +74,7 @@ const rec::Format comparisonRow("(I12,2X,3A4,4F7.3)");
 const rec::Format comparisonsBeyond("(/5X,'Only the first',I4,' comparison stars are listed'/)");
 const rec::Format leftOut("(/5X,I6,' records left out: comparison star not in the table'/)");
 
-constexpr int screen = unit::screen;
+constexpr int screen = con::screen;
 
 // The observer table from the file "observer": three heading lines, then one
 // line per observer; numbers outside the table's range are passed over.
@@ -100,12 +98,10 @@ Word4 observer(const State& s, int o) { return o >= 1 && o <= maxObservers ? s.c
 
 // The codes of an observer triple, the last observer of the triple first.
 void observers(const State& s, int t, Vec<Word4, 3>& codes) {
-    int o1 = t / 1000000;
-    int o2 = (t - 1000000 * o1) / 1000;
-    int o3 = t - 1000000 * o1 - 1000 * o2;
-    codes(1) = observer(s, o3);
-    codes(2) = observer(s, o2);
-    codes(3) = observer(s, o1);
+    arch::Observers o = arch::observersOf(t);
+    codes(1) = observer(s, o.o3);
+    codes(2) = observer(s, o.o2);
+    codes(3) = observer(s, o.o1);
 }
 
 rec::Item jmeno(State& s) { return rec::Item::range(s.cc.jmeno.at(1), 3); }
@@ -151,8 +147,7 @@ void individualHead(State& s, rec::Files& io) {
 
 void individualLine(State& s, rec::Files& io, Measure& m) {
     ++s.listing.lines;
-    for (int j = 1; j <= 7; ++j)
-        if (std::abs(m.vm(j)) > limit) m.vm(j) = limit;
+    for (int j = 1; j <= 7; ++j) m.vm(j) = arch::clipped(m.vm(j));
     const int ncol = s.ct.ncol;
     const rec::Format& f = lines[ncol == 4][differential(s)];
     rec::Item values = rec::Item::range(m.vm.at(1), ncol);
@@ -174,20 +169,18 @@ void values(const State& s, Measure& m, const double* read) {
     colourIndices(s, vm);
 }
 
-bool measured(double value) { return std::abs(value) < limit; }
-
 // A value read as not measured stays not measured through the comparison
 // star's values (which may be negative), and so does a colour index formed
 // from it.
 void markNotMeasured(const State& s, Measure& m, const double* read) {
     const int ncol = s.ct.ncol;
-    const int msys = s.syst.msys;
     for (int j = 1; j <= ncol; ++j)
-        if (!measured(read[j - 1])) m.vm(j) = limit;
-    auto pair = [read](int a, int b) { return measured(read[a - 1]) && measured(read[b - 1]); };
-    if (!pair(1, 2)) m.vm(5) = limit;
-    if (!(ncol == 3 && msys == 1 ? pair(1, 3) : pair(2, 3))) m.vm(6) = limit;
-    if (ncol == 4 && !pair(msys, 4)) m.vm(7) = limit;
+        if (!arch::measured(read[j - 1])) m.vm(j) = arch::notMeasured;
+    const phot::System sys = photometricSystem(s);
+    for (int i = 1; i <= (ncol == 4 ? 3 : 2); ++i) {
+        phot::IndexChannels c = phot::indexChannels(sys, i);
+        if (!arch::measured(read[c.from - 1]) || !arch::measured(read[c.less - 1])) m.vm(4 + i) = arch::notMeasured;
+    }
 }
 
 // The previous comparison HD at the start of a star: none, so that the first
@@ -241,7 +234,7 @@ const Values* comparison(State& s, rec::Files& io, int hd) {
 // Reads the star's nm2 records and hands each accepted one on.
 void records(State& s, rec::Files& io, int j) {
     const int ncol = s.ct.ncol;
-    const rec::Format& f = dataRecord(ncol);
+    const rec::Format& f = arch::dataRecord(ncol);
     double read[4] = {0, 0, 0, 0};
     for (int i = 1; i <= s.c1.nm2(j); ++i) {
         Measure m;
@@ -276,6 +269,12 @@ void records(State& s, rec::Files& io, int j) {
     }
 }
 
+// The third colour index of a comparison star formed again from its
+// magnitudes, in single precision.
+float thirdIndex(const State& s, const Values& v) {
+    return phot::colourIndices<float>(photometricSystem(s), {{v(1), v(2), v(3), v(4)}}).third;
+}
+
 void comparisonTable(State& s, rec::Files& io) {
     const int out = s.cc.out;
     const int ncol = s.ct.ncol;
@@ -291,7 +290,7 @@ void comparisonTable(State& s, rec::Files& io) {
         Vec<Word4, 3> words = split(name);
         rec::Item w = rec::Item::range(words.at(1), 3);
         if (ncol == 4)
-            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6), v(msys) - v(4)});
+            io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6), thirdIndex(s, v)});
         else
             io.write(out, comparisonRow, {l.comp(i), w, v(1), v(5), v(6)});
     }

@@ -76,9 +76,8 @@ void lastRead(const float val[4], Values& v) {
 // V and the three indices read into v, then the magnitudes formed from them.
 void standard(const State& s, const float val[4], Values& v) {
     lastRead(val, v);
-    v(2) = v(1) + v(5);
-    v(3) = s.syst.msys == 1 && s.ct.ncol == 3 ? v(1) - v(6) : v(2) + v(6);
-    v(4) = v(s.syst.msys) - v(7);
+    phot::Channels<float> m = phot::catalogueMagnitudes(photometricSystem(s), v(1), {v(5), v(6), v(7)});
+    for (int j = 2; j <= 4; ++j) v(j) = m(j);
 }
 
 void kept(const Objects& t, int n, float val[4]) {
@@ -136,7 +135,7 @@ int tab(State& s, rec::Files& io, int notab, int k, Name12& jm, Values& v) {
     if (find(s, io, notab, n, hd, jm, v, [k](const Line& x) { return x.hd == k; })) return 0;
     for (int i = 1; i <= 6; ++i) v(i) = 0;
     jm = Name12();
-    io.write(unit::screen, hdMissing, {k});
+    io.write(con::screen, hdMissing, {k});
     return 1;
 }
 
@@ -149,7 +148,7 @@ int tab1(State& s, rec::Files& io, int notab, int& k, const Name12& jm, Values& 
         return 0;
     k = 0;
     Vec<Word4, 3> w = split(jm);
-    io.write(unit::screen, nameMissing, {rec::Item::range(w.at(1), 3)});
+    io.write(con::screen, nameMissing, {rec::Item::range(w.at(1), 3)});
     return 1;
 }
 

@@ -42,13 +42,13 @@ struct Run {
 };
 
 [[noreturn]] void endOfRun(rec::Files& io, const State& s) {
-    io.write(unit::screen, nonExisting, {s.cc.klic});
+    io.write(con::screen, nonExisting, {s.cc.klic});
     rec::stop();
 }
 
 void startUp(State& s, rec::Files& io, Run& run) {
     run.ctl = con::askName(io, "Input file of control records?");
-    io.writeFree(unit::screen, {run.ctl});
+    io.writeFree(con::screen, {run.ctl});
     io.openExisting(unit::ctl, run.ctl.view());
 
     Name12 table;
@@ -56,17 +56,17 @@ void startUp(State& s, rec::Files& io, Run& run) {
     if (s.ct.ncol == 0) s.ct.ncol = 3;
     if (s.syst.msys == 0) s.syst.msys = 3;
     if (s.ct.ncol != 3 && s.ct.ncol != 4) {
-        io.write(unit::screen, badColours, {s.ct.ncol});
+        io.write(con::screen, badColours, {s.ct.ncol});
         rec::refuse();
     }
     if (s.syst.msys != 1 && s.syst.msys != 3) {
-        io.write(unit::screen, badSystem, {s.syst.msys});
+        io.write(con::screen, badSystem, {s.syst.msys});
         rec::refuse();
     }
-    io.writeFree(unit::screen, {"Number of colours processed :", s.ct.ncol});
+    io.writeFree(con::screen, {"Number of colours processed :", s.ct.ncol});
     if (table == Name12()) table = Name12(s.ct.ncol == 3 ? "ubv.tab" : "uvby.TAB");
     io.openExisting(unit::table, table.view());
-    io.writeFree(unit::screen, {"Input table of objects (standard values) :", table});
+    io.writeFree(con::screen, {"Input table of objects (standard values) :", table});
     tab2(s, io, unit::table);
 }
 
@@ -129,9 +129,9 @@ bool task(State& s, rec::Files& io, Run& run) {
     bool chan = false;
     switch (c.klic) {
         case regime::end: rec::stop(777);
-        case regime::sorting: io.write(unit::screen, sorting, {c.klic}); rec::stop(1);
-        case regime::toAscii: io.write(unit::screen, toAscii, {c.klic}); rec::stop(7);
-        case regime::toBin: io.write(unit::screen, toBin, {c.klic}); rec::stop(8);
+        case regime::sorting: io.write(con::screen, sorting, {c.klic}); rec::stop(1);
+        case regime::toAscii: io.write(con::screen, toAscii, {c.klic}); rec::stop(7);
+        case regime::toBin: io.write(con::screen, toBin, {c.klic}); rec::stop(8);
         case regime::copy: selection(s, io); break;
         case regime::content:
             s.izt.fill(0);
@@ -155,7 +155,7 @@ bool task(State& s, rec::Files& io, Run& run) {
     if (c.in != 0) {
         io.read(unit::ctl, nameLine, {s.ct.inp});
     } else if (!run.named) {
-        io.writeFree(unit::screen, {"No input archive file defined !!"});
+        io.writeFree(con::screen, {"No input archive file defined !!"});
         return false;
     }
     // An archive that an earlier task wrote as its output is complete before
@@ -169,7 +169,7 @@ bool task(State& s, rec::Files& io, Run& run) {
     if (c.out != 0) io.read(unit::ctl, nameLine, {s.ct.outp});
     if (const rec::Format* refusal = destroys(s, io, run)) {
         if (chan) io.read(unit::ctl, nameLine, {s.ct.inp1});
-        io.write(unit::screen, *refusal, {s.ct.outp});
+        io.write(con::screen, *refusal, {s.ct.outp});
         s.ct.outp = previous;
         io.close(unit::archive);
         return true;

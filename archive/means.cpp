@@ -61,7 +61,7 @@ const rec::Format& heading(const State& s) {
 // can miss its grid point by a rounding error (0.3 times 170001 is a little
 // below 51000.3): a record within half a grid step of an end belongs to the
 // window that ends there.
-bool beyond(double hjd, double end) { return hjd > end + hjdStep / 2; }
+bool beyond(double hjd, double end) { return hjd > end + arch::hjdStep / 2; }
 
 // The window end of a record that opens a window.  A floating window of a
 // day or more ends 0.3 day short of the task's length after its first
@@ -74,7 +74,7 @@ double windowEnd(const State& s, double hjd) {
     if (s.cc.floatingMeans()) return hjd + (p >= 1 ? p - 0.3f : p);
     const double od = s.cc.od;
     auto end = [od, p](double k) { return od + k * p; };
-    double k = std::max(1.0, std::ceil((hjd - hjdStep / 2 - od) / p));
+    double k = std::max(1.0, std::ceil((hjd - arch::hjdStep / 2 - od) / p));
     while (k > 1 && !beyond(hjd, end(k - 1))) k -= 1;
     while (beyond(hjd, end(k))) k += 1;
     return end(k);
@@ -127,7 +127,7 @@ void close(State& s, rec::Files& io) {
 
 bool partial(const State& s, const Measure& m) {
     for (int j = 1; j <= s.ct.ncol; ++j)
-        if (std::abs(m.vm(j)) >= limit) return true;
+        if (!arch::measured(m.vm(j))) return true;
     return false;
 }
 
@@ -156,7 +156,7 @@ bool windowsMove(State& s, rec::Files& io) {
     if (!s.cc.fixedMeans()) return true;
     const double far = std::max(std::abs(s.cc.od), std::abs(s.cc.do_));
     if (s.p > 0 && far + s.p > far) return true;
-    both(io, s.cc.out, unit::screen, tooShort, {s.p});
+    both(io, s.cc.out, con::screen, tooShort, {s.p});
     return false;
 }
 
@@ -197,7 +197,7 @@ void meansEnd(State& s, rec::Files& io) { close(s, io); }
 
 void meansWarning(State& s, rec::Files& io) {
     if (s.listing.npart == 0) return;
-    both(io, s.cc.out, unit::screen, warning, {s.listing.npart});
+    both(io, s.cc.out, con::screen, warning, {s.listing.npart});
     s.listing.npart = 0;
 }
 

@@ -3,7 +3,7 @@
 // use to form and write their lines.
 #pragma once
 
-#include "datarecord.h"
+#include "archive_records.h"
 #include "state.h"
 
 namespace nirvo {
@@ -24,9 +24,9 @@ bool differential(const State& s);
 // Phase of a reduced HJD on the task's ephemeris (not reduced to one
 // cycle), 0 without a period.
 double phase(const State& s, double hjd);
-// The colour indices 5-7 of values by passband channel 1 to ncol: 2-1; with
-// three passbands of variant 1, 1-3, else 3-2; with four passbands also msys-4
-// (index 7 is left as it is with three).
+// The colour indices 5-7 of values by passband channel 1 to ncol, as the
+// run's photometric system forms them (index 7 only with four passbands; with
+// three it is left as it is).
 void colourIndices(const State& s, Vec<double, 7>& v);
 // One statement to the file first and then to the file second.
 void both(rec::Files& io, int first, int second, const rec::Format& f, rec::Items items);

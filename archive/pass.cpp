@@ -14,13 +14,13 @@ const rec::Format quality("(10X,'copied are only data of quality >=',I3)");
 const rec::Format noData("(5X,'Archive contains no data for JD',F10.1,' -',F10.1/15X,'with properties required')");
 
 void readRecord(const State& s, rec::Files& io, Record& r) {
-    io.read(s.cc.in, dataRecord(s.ct.ncol),
-            {r.hd, r.hjd, r.obs, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
+    io.read(s.cc.in, arch::dataRecord(s.ct.ncol),
+            {r.hd, r.hjd, r.triple, r.code, rec::Item::range(r.v, s.ct.ncol), r.x, r.dx, r.comp});
 }
 
 // Reads past the summary record and the star index records.
 void skipIndex(const State& s, rec::Files& io) {
-    for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, summaryRecord, {});
+    for (int m = 1; m <= s.c1.nhv + 1; ++m) io.read(s.cc.in, arch::summaryWithText, {});
 }
 
 }  // namespace

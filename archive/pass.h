@@ -5,21 +5,14 @@
 // it applies, the archive kind, and that it accepted nothing.
 #pragma once
 
-#include "datarecord.h"
+#include "archive_records.h"
 #include "state.h"
 
 namespace nirvo {
 
-// One archive data record as the copy and content tasks read it.
-struct Record {
-    int hd = 0;
-    double hjd = 0;             // reduced HJD
-    int obs = 0;                // observer triple
-    int code = 0;               // night code
-    float v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
-    float x = 0, dx = 0;        // air mass, air-mass difference
-    int comp = 0;               // HD number of the comparison object
-};
+// One archive data record as the copy and content tasks read it: its values
+// in single precision.
+using Record = arch::DataFields<float>;
 
 // What a pass does with the accepted records besides counting them: the
 // copy writes them to the output as it reads them; the content task adds

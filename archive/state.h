@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hdindex.h"
+#include "passbands.h"
 #include "prompts.h"
 #include "records.h"
 #include "table.h"
@@ -23,10 +24,8 @@ using Word4 = rec::Text<4>;
 using Name12 = rec::Text<12>;
 using Values = Vec<float, 7>;  // the seven standard values of a star
 
-// File numbers of the program's files.
+// File numbers of the program's files; the console is on con::keyboard and con::screen.
 namespace unit {
-using con::keyboard;
-using con::screen;
 inline constexpr int ctl = 1;       // control-record file
 inline constexpr int archive = 2;   // archive of the task
 inline constexpr int output = 3;    // output file
@@ -209,6 +208,9 @@ struct State {
     double t0 = 0;     // ephemeris epoch
     Vec<int, 10> izt{};  // object-type flags of a content task with CHAN
 };
+
+// The photometric system of the run: its passband count and colour-system variant.
+inline phot::System photometricSystem(const State& s) { return phot::system(s.ct.ncol, s.syst.msys); }
 
 // A name of three 4-character words as one 12-character name, and back.
 template <int N>

@@ -1,5 +1,6 @@
 #include "structure.h"
-#include "datarecord.h"
+
+#include "archive_records.h"
 
 namespace nirvo {
 
@@ -38,13 +39,13 @@ rec::Mark lineAt(State& s, rec::Files& io, int u, int i) {
     const Checkpoints& c = s.lines;
     int k = (i - 1) / c.stride;
     io.restore(u, c.at(k + 1));
-    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, summaryRecord, {});
+    for (int skip = (i - 1) - k * c.stride; skip > 0; --skip) io.read(u, arch::summaryWithText, {});
     return io.mark(u);
 }
 
 // A failed test: message, no stars, archive at its first line.
 int fail(State& s, rec::Files& io, int in, const rec::Format& f, rec::Items items) {
-    io.write(unit::screen, f, items);
+    io.write(con::screen, f, items);
     s.c1.nhv = 0;
     io.rewind(in);
     return 1;
@@ -67,7 +68,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
             return true;
         });
         checkpoint(s.lines, io.mark(in), konec + 1);
-        if (!io.readOrEnd(in, summaryRecord, {kind})) {
+        if (!io.readOrEnd(in, arch::summaryWithText, {kind})) {
             for (int w = 1; w <= 5; ++w) x.nazev(w) = Word4("****");
             io.rewind(in);
             return 0;
@@ -77,20 +78,20 @@ int test(State& s, rec::Files& io, int in, int& konec) {
     }
     int words = s.ct.ncol + 2;
     io.backspace(in);
-    io.read(in, summaryRecord, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
+    io.read(in, arch::summaryWithText, {x.id, x.nhv, x.nm, x.hjdmin, x.hjdmax, rec::Item::range(x.nazev.at(1), words)});
     if (konec != x.nm) return fail(s, io, in, disagreement, {s.ct.inp, konec, x.nm});
     if (x.nhv > maxStars) return fail(s, io, in, tooManyStars, {s.ct.inp, x.nhv});
     int stars = 0;
     while (stars < x.nhv) {
         int j = stars + 1;
-        if (!io.readOrEnd(in, indexRecord,
+        if (!io.readOrEnd(in, arch::indexWithText,
                           {x.hd(j), x.d1(j), x.d2(j), x.nm1(j), x.nm2(j), rec::Item::range(x.nazev.at(1), words)}))
             break;
         stars = j;
     }
     if (stars != x.nhv) return fail(s, io, in, missingStars, {s.ct.inp, stars, x.nhv});
     konec = 0;
-    while (io.readOrEnd(in, summaryRecord, {})) ++konec;
+    while (io.readOrEnd(in, arch::summaryWithText, {})) ++konec;
     // The stars' records follow one another through the sorted part, which
     // the tasks read by these positions.
     int covered = 0;
@@ -101,7 +102,7 @@ int test(State& s, rec::Files& io, int in, int& konec) {
         covered += x.nm2(j);
     }
     if (covered != x.nm) return fail(s, io, in, indexCount, {s.ct.inp, covered, x.nm});
-    if (konec > 0) io.write(unit::screen, unsorted, {s.ct.inp, konec});
+    if (konec > 0) io.write(con::screen, unsorted, {s.ct.inp, konec});
     io.rewind(in);
     return 0;
 }
@@ -110,11 +111,12 @@ int k9k(State& s, int k, double hjd) {
     cc& c = s.cc;
     if (c.od > hjd) return 1;
     if (hjd > c.do_) return 2;
-    c.iq = k % 10;
-    c.iap = k / 10 % 10;
-    c.ics = k / 100 % 10;
-    c.iex = k / 1000 % 10;
-    c.iobs = k / 10000;
+    arch::NightDigits d = arch::nightDigits(k);
+    c.iq = d.quality;
+    c.iap = d.absolute;
+    c.ics = d.colourSystem;
+    c.iex = d.extinction;
+    c.iobs = d.observatory;
     if (c.in2 == 0) return 0;
     if (c.iq < c.kq || c.iap < c.kap || (c.kobs != 0 && c.kobs != c.iobs) || c.ics < c.kcs) return 1;
     return 0;

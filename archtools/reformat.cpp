@@ -32,21 +32,6 @@ struct Record {
     int jhdc = 0;
 };
 
-// The first field of the record that its archive field cannot hold, or
-// nullptr when every field fits.
-const char* misfit(const Record& r, int nc) {
-    if (!rec::fitsInteger(r.jhd, 7)) return "HD number (I7)";
-    if (!rec::fitsFixed(r.hjd, 11, 4)) return "reduced HJD (F11.4)";
-    if (!rec::fitsInteger(r.jobs, 10)) return "observer triple (I10)";
-    if (!rec::fitsInteger(r.jklic, 8)) return "night code (I8)";
-    for (int p = 1; p <= nc; ++p)
-        if (!rec::fitsFixed(r.v(p), 7, 3)) return "passband value (F7.3)";
-    if (!rec::fitsFixed(r.x, 6, 3)) return "air mass (F6.3)";
-    if (!rec::fitsFixed(r.dx, 7, 3)) return "air-mass difference (F7.3)";
-    if (!rec::fitsInteger(r.jhdc, 7)) return "comparison HD number (I7)";
-    return nullptr;
-}
-
 // Rewrites archive data record number k of the input in fixed columns; a
 // value that its field cannot hold would come out as asterisks, which no
 // reader of archives takes: it ends the run, naming the record.
@@ -59,7 +44,8 @@ void copyRecord(rec::Files& io, int nc, const rec::Text<12>& in, int k) {
         rec::stop(13);
     }
     static const rec::Format wide("(' Data record',I8,' of ',A12,' (HD',I11,'): the ',A,' does not fit its field')");
-    if (const char* field = misfit(r, nc)) {
+    arch::DataFields<double> f{r.jhd, r.hjd, r.jobs, r.jklic, {r.v(1), r.v(2), r.v(3), r.v(4)}, r.x, r.dx, r.jhdc};
+    if (const char* field = arch::recordMisfit(f, nc)) {
         io.write(con::screen, wide, {k, in, r.jhd, field});
         rec::stop(13);
     }

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "archive_records.h"
 #include "records.h"
 
 namespace {
 
-const rec::Format data("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+const rec::Format& data = arch::dataRecord(3);
 const rec::Format text("(A80)");
 
 }  // namespace

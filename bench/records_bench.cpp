@@ -20,12 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "archive_records.h"
 #include "records.h"
 
 namespace {
 
 constexpr int records = 1000000;
-const rec::Format archive("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
+const rec::Format& archive = arch::dataRecord(3);
 
 struct Record {
     int hd, obs, code, cmp;

@@ -2,14 +2,16 @@
 // precession, the Sun's elements, heliocentric date, sidereal time and air
 // mass.  Plain numeric routines; they keep state only in the block time.
 #pragma once
+#include "archive_records.h"
 #include "state.h"
 
 namespace korta {
 
 // Air mass given by hmota to an object at or below the horizon.  Callers
 // tell it by hmota's result, never by its value, which only the listing
-// shows: 99.999, as the archive writes an air mass that it cannot give.
-inline constexpr double noAir = 99.999;
+// shows: the not-measured mark, which the archive writes for an air mass
+// that it cannot give.
+inline constexpr double noAir = arch::notMeasured;
 
 // Angle factors as the routines of the program have them.  They are not
 // pi / 180, pi / 12 and 2 pi to full precision, and the positions, times and

@@ -1,6 +1,5 @@
 #include "archive_records.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace arch {
@@ -12,90 +11,33 @@ const rec::Format summaryRecord("(I5,I7,I10,2F12.4)");
 const rec::Format indexRecord("(I7,2F12.4,2I8,A12)");
 const rec::Format kindField("(I5)");
 
-// Two reduced HJDs agree when they are written alike with four decimals.
-bool sameHjd(double a, double b) { return std::fabs(a - b) < 1e-5; }
-
-std::string num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.4f", v);
-    return b;
-}
-
-// Walks the star index records (unit x) beside the data lines (unit d).
-class Checker {
-public:
-    Checker(rec::Files& io, int x, int d) : io_(io), x_(x), d_(d) {}
-
-    std::string run() {
-        int lines = 0;
-        Next next;
-        while ((next = nextByKind(io_, x_)) == Next::data) {
-            io_.read(x_, kindField, {});
-            ++lines;
-        }
-        if (next == Next::end) return "the file has no summary record";
-        readSummary(io_, x_, s_);
-        if (s_.records != lines)
-            return "the summary counts " + std::to_string(s_.records) + " data records, the file has " +
-                   std::to_string(lines);
-        for (int k = 1; k <= s_.stars; ++k) {
-            StarIndex x;
-            if (!readIndex(io_, x_, x))
-                return "the summary counts " + std::to_string(s_.stars) + " stars, the file has " +
-                       std::to_string(k - 1) + " star index records";
-            std::string fault = star(k, x);
-            if (!fault.empty()) return "star " + std::to_string(k) + " (HD " + std::to_string(x.hd) + "): " + fault;
-        }
-        if (taken_ != s_.records)
-            return "the stars hold " + std::to_string(taken_) + " records, the summary " +
-                   std::to_string(s_.records);
-        if (s_.records > 0 && (!sameHjd(s_.first, min_) || !sameHjd(s_.last, max_)))
-            return "the summary's HJDs " + num(s_.first) + " " + num(s_.last) + " are not the extremes " +
-                   num(min_) + " " + num(max_);
-        return {};
-    }
-
-private:
-    rec::Files& io_;
-    int x_, d_;
-    Summary s_;
-    int taken_ = 0;  // data records covered by the stars so far
-    int lastHd_ = -1;
-    double min_ = 1e99, max_ = -1e99;
-
-    std::string star(int k, const StarIndex& x) {
-        if (x.firstRecord != taken_ + 1)
-            return "first record number " + std::to_string(x.firstRecord) + ", expected " + std::to_string(taken_ + 1);
-        if (x.records < 1 || x.records > s_.records - taken_)
-            return "number of records " + std::to_string(x.records) + " does not fit the sorted part";
-        if (k > 1 && x.hd <= lastHd_) return "HD number not above the previous star's";
-        lastHd_ = x.hd;
-        int hd = 0;
-        double hjd = 0, first = 0;
-        rec::Text<66> rest;
-        for (int i = 1; i <= x.records; ++i) {
-            double previous = hjd;
-            readData(io_, d_, hd, hjd, rest);
-            if (hd != x.hd) return "record " + std::to_string(taken_ + i) + " has HD " + std::to_string(hd);
-            if (i > 1 && hjd < previous) return "record " + std::to_string(taken_ + i) + " is out of HJD order";
-            if (i == 1) first = hjd;
-            min_ = std::fmin(min_, hjd);
-            max_ = std::fmax(max_, hjd);
-        }
-        taken_ += x.records;
-        if (!sameHjd(x.first, first) || !sameHjd(x.last, hjd))
-            return "index HJDs " + num(x.first) + " " + num(x.last) + ", records " + num(first) + " " + num(hjd);
-        return {};
-    }
-};
-
 }  // namespace
+
+const rec::Format summaryWithText("(I5,I7,I10,2F12.4,6A4)");
+const rec::Format indexWithText("(I7,2F12.4,2I8,6A4)");
 
 const rec::Format& dataRecord(int ncol) {
     static const rec::Format three("(I7,F11.4,I10,I8,3F7.3,F6.3,F7.3,I7)");
     static const rec::Format four("(I7,F11.4,I10,I8,4F7.3,F6.3,F7.3,I7)");
     return ncol == 4 ? four : three;
 }
+
+template <typename Real>
+const char* recordMisfit(const DataFields<Real>& r, int ncol) {
+    if (!rec::fitsInteger(r.hd, 7)) return "HD number (I7)";
+    if (!rec::fitsFixed(r.hjd, 11, 4)) return "reduced HJD (F11.4)";
+    if (!rec::fitsInteger(r.triple, 10)) return "observer triple (I10)";
+    if (!rec::fitsInteger(r.code, 8)) return "night code (I8)";
+    for (int p = 0; p < ncol; ++p)
+        if (!rec::fitsFixed(r.v[p], 7, 3)) return "passband value (F7.3)";
+    if (!rec::fitsFixed(r.x, 6, 3)) return "air mass (F6.3)";
+    if (!rec::fitsFixed(r.dx, 7, 3)) return "air-mass difference (F7.3)";
+    if (!rec::fitsInteger(r.comp, 7)) return "comparison HD number (I7)";
+    return nullptr;
+}
+
+template const char* recordMisfit(const DataFields<float>& r, int ncol);
+template const char* recordMisfit(const DataFields<double>& r, int ncol);
 
 int nightCode(int observatory, int extinction, int keyOption9) {
     return observatory * 10000 + extinction * 1000 + keyOption9;
@@ -163,13 +105,6 @@ bool readIndex(rec::Files& io, int u, StarIndex& x) {
 
 void writeIndex(rec::Files& io, int u, const StarIndex& x) {
     io.write(u, indexRecord, {x.hd, x.first, x.last, x.firstRecord, x.records, x.name});
-}
-
-std::string inconsistency(std::string_view file) {
-    rec::Files io;
-    io.openExisting(1, file);
-    io.openExisting(2, file);
-    return Checker(io, 1, 2).run();
 }
 
 }  // namespace arch

@@ -5,8 +5,6 @@
 // star and an optional unsorted part of further lines.
 #pragma once
 #include <cmath>
-#include <string>
-#include <string_view>
 
 #include "records.h"
 #include "text.h"
@@ -22,11 +20,48 @@ inline bool measured(double v) { return std::isfinite(v) && std::abs(v) < notMea
 // The value as an archive holds it: the value itself when measured, else the mark.
 inline double marked(double v) { return measured(v) ? v : notMeasured; }
 
+// The archive manager's clip of the values it lists and tabulates: a value
+// beyond the mark in absolute value becomes the mark, while the mark itself
+// keeps its sign (marked() gives 99.999 for -99.999).
+inline double clipped(double v) { return std::abs(v) > notMeasured ? notMeasured : v; }
+
+// The mark in single precision, as the archive manager's copy and content
+// tasks hold it: their sums of values and their means are compared with it.
+// It lies a little above 99.999 (at 99.99900055), so the two tests below
+// differ from measured() and clipped() for values between the two.
+inline constexpr float singleNotMeasured = static_cast<float>(notMeasured);
+inline bool measuredSingle(double v) { return std::abs(v) < singleNotMeasured; }
+inline double clippedSingle(double v) { return std::abs(v) > singleNotMeasured ? singleNotMeasured : v; }
+
 // The archive data record of ncol (3 or 4) passbands in fixed columns: HD
 // number, reduced HJD, observer triple, night code, the passband values, air
 // mass, air-mass difference and comparison HD number.  Fewer passbands are
 // written as three.
 const rec::Format& dataRecord(int ncol);
+
+// The fields of an archive data record as a program holds them, the passband
+// values, air mass and air-mass difference in the precision Real of the
+// program (float in the archive manager, which reads them so).
+template <typename Real>
+struct DataFields {
+    int hd = 0;
+    double hjd = 0;  // reduced HJD
+    int triple = 0;  // observer triple
+    int code = 0;    // night code
+    Real v[4] = {0, 0, 0, 0};  // passband channels 1 to ncol
+    Real x = 0, dx = 0;        // air mass, air-mass difference
+    int comp = 0;              // comparison HD number
+};
+
+// The first field of the record of ncol (3 or 4) passbands that its columns
+// cannot hold, named with its edit descriptor ("passband value (F7.3)"): the
+// notation would write it as asterisks, which no reader of archives takes.
+// nullptr when every field can.  For Real float and double.
+template <typename Real>
+const char* recordMisfit(const DataFields<Real>& r, int ncol);
+
+// The grid of the reduced HJDs of the archive: the step of their F11.4 field.
+inline constexpr double hjdStep = 0.0001;
 
 // Night code: the observatory number times 10000, plus the extinction digit
 // times 1000, plus key option 9 of the night as read, whose digits are, from
@@ -98,8 +133,10 @@ void writeSummary(rec::Files& io, int u, const Summary& s);
 bool readIndex(rec::Files& io, int u, StarIndex& x);
 void writeIndex(rec::Files& io, int u, const StarIndex& x);
 
-// The first consistency rule that the sorted archive in the named file
-// breaks, described in a sentence; empty when the file is consistent.
-std::string inconsistency(std::string_view file);
+// The archive summary record and the star index record as the archive
+// manager reads and writes them: the numeric fields followed by text words of
+// 4 characters (ncol + 2 of them are taken), from column 47 and 48 on.
+extern const rec::Format summaryWithText;
+extern const rec::Format indexWithText;
 
 }  // namespace arch

@@ -46,17 +46,28 @@ namespace detail {
 inline int thirdFrom(System s) { return s == System::ubv || s == System::uvby ? 3 : 1; }
 }  // namespace detail
 
-// The colour indices of magnitudes m: first channel 2 - 1 (B-V, b-y); second
-// channel 3 - 2 (U-B, u-b), but 1 - 3 (V-R) in BVR; third, which only a
-// system of four passbands uses, channel 3 - 4 (u-v) in variant 3 and 1 - 4
-// (V-R) in variant 1.
+// The channels of colour index i (1 to 3) of system s: the index is the
+// magnitude of channel `from` less that of channel `less`.  First channel
+// 2 - 1 (B-V, b-y); second channel 3 - 2 (U-B, u-b), but 1 - 3 (V-R) in BVR;
+// third, which only a system of four passbands uses, channel 3 - 4 (u-v) in
+// variant 3 and 1 - 4 (V-R) in variant 1.
+struct IndexChannels {
+    int from, less;
+};
+inline IndexChannels indexChannels(System s, int i) {
+    if (i == 1) return {2, 1};
+    if (i == 2) return s == System::bvr ? IndexChannels{1, 3} : IndexChannels{3, 2};
+    return {detail::thirdFrom(s), 4};
+}
+
+// The colour indices of magnitudes m.
 template <typename T>
 Indices<T> colourIndices(System s, const Channels<T>& m) {
-    Indices<T> c{};
-    c.first = m(2) - m(1);
-    c.second = s == System::bvr ? m(1) - m(3) : m(3) - m(2);
-    c.third = m(detail::thirdFrom(s)) - m(4);
-    return c;
+    auto index = [&s, &m](int i) {
+        IndexChannels c = indexChannels(s, i);
+        return m(c.from) - m(c.less);
+    };
+    return {index(1), index(2), index(3)};
 }
 
 // The magnitudes whose colour indices are c and whose channel 1 is v: the

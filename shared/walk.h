@@ -82,16 +82,15 @@ T* element(const Item& it, int k) {
 // Refuses an integer read that its item cannot hold.
 [[noreturn, gnu::cold]] void tooLargeForItem();
 
-// Stores an integer read into element k of an integer item of any width.
+// Stores an integer read into element k of an integer item; an item to read
+// into is a 32-bit or a 16-bit integer.
 [[gnu::always_inline]] inline void storeInt(const Item& it, int k, std::int64_t v) {
     if (it.kind() == Kind::I32) {
         if (v < -2147483647LL - 1 || v > 2147483647LL) tooLargeForItem();
         *element<int>(it, k) = static_cast<int>(v);
-    } else if (it.kind() == Kind::I16) {
+    } else {
         if (v < -32768 || v > 32767) tooLargeForItem();
         *element<std::int16_t>(it, k) = static_cast<std::int16_t>(v);
-    } else {
-        *element<std::int64_t>(it, k) = v;
     }
 }
 
@@ -122,7 +121,8 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s);
                                                    int scale) {
     using Op = Format::Op;
     std::size_t w = static_cast<std::size_t>(d.w);
-    // By value an item holds a 64-bit integer or a double.
+    // By value an item holds a 64-bit integer or a double; a 64-bit integer
+    // is only ever held by value.
     switch (it.kind()) {
         case Kind::F64:
         case Kind::F32: {
@@ -141,10 +141,9 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s);
         case Kind::I16:
         case Kind::I32:
         case Kind::I64: {
-            std::int64_t v = it.kind() == Kind::I32 ? *element<int>(it, k)
+            std::int64_t v = it.kind() == Kind::I32   ? *element<int>(it, k)
                              : it.kind() == Kind::I16 ? *element<std::int16_t>(it, k)
-                             : it.inlined()           ? it.ivalue()
-                                                      : *element<std::int64_t>(it, k);
+                                                      : it.ivalue();
             if (d.op == Op::I || d.op == Op::G) {
                 putInt(out.field(col, w), d.w, v);
                 return col + w;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "archive_check.h"
 #include "runner.h"
 #include "small_archives.h"
-#include "sorted.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(Copy, WithoutSelectionEveryRecordStaysInItsPart) {
     EXPECT_EQ(run.dir.lines("copy"), expected);
     EXPECT_EQ(consoleOf(run.r), consoleStart(3, "table") + followedBy("arch", 2) + copying("arch") + gap4 + created(9, 5) +
                                     notInTable(1004) + moreover + notSorted(2) + stop777);
-    EXPECT_EQ(arch::inconsistency(run.dir.file("copy")), "");
+    EXPECT_EQ(testrun::inconsistency(run.dir.file("copy")), "");
     EXPECT_EQ(run.dir.lines("arch"), skyArchive());
 }
 
@@ -148,7 +148,7 @@ TEST(Copy, EachSelectionKeepsItsRecords) {
         if (c.withMissing) console = console + notInTable(1004);
         if (c.unsorted > 0) console = console + moreover + notSorted(c.unsorted);
         EXPECT_EQ(consoleOf(run.r), console + stop777);
-        EXPECT_EQ(arch::inconsistency(run.dir.file("copy")), "");
+        EXPECT_EQ(testrun::inconsistency(run.dir.file("copy")), "");
         if (c.withMissing) continue;
         // The copy sorts again to itself: mirdalen writes the same records,
         // summary and index (in its own widths) and leaves the unsorted part out.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "archive_check.h"
 #include "listing_fixtures.h"
 #include "runner.h"
 #include "small_archives.h"
-#include "sorted.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST(RoundTrip, ReductionArchiveCopyContentNewTableAndReductionAgain) {
     Lines records = selectedRecords();
     ASSERT_EQ(records.size(), 140u);
     EXPECT_EQ(dir.lines("two.srt"), records + copyIndex);
-    EXPECT_EQ(arch::inconsistency(dir.file("two.srt")), "");
+    EXPECT_EQ(testrun::inconsistency(dir.file("two.srt")), "");
     auto again = dir.run(MIRDALEN, "3\nubv.tab\ntwo.srt\nresorted\n0\n");
     ASSERT_EQ(again.status, 7) << again.errors;
     Lines resorted = dir.lines("resorted");

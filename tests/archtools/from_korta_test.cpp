@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "archive_records.h"
+#include "archive_check.h"
 #include "runner.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(ArchivesOfTheExample, SortAndReformat) {
 
         auto r = dir.run(MIRDALEN, "3\nubv.tab\narchive\nsorted\n0\n");
         ASSERT_EQ(r.status, 7) << r.errors;
-        EXPECT_EQ(arch::inconsistency(dir.file("sorted")), "");
+        EXPECT_EQ(testrun::inconsistency(dir.file("sorted")), "");
         Lines sorted = dir.lines("sorted");
         ASSERT_GT(sorted.size(), input.size());
         EXPECT_EQ(sorted[input.size()].substr(0, 5), k.summaryKind);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "archive_records.h"
+#include "archive_check.h"
+#include "records.h"
 #include "runner.h"
 #include "sort.h"
 
@@ -80,7 +81,7 @@ TEST(Mirdalen, MergesTwoPlainArchivesIntoOneSortedArchive) {
                                        "   4567  57100.4000  57100.5000       3       3STAR TWO    ",
                                        "  99000  57200.2500  57200.2500       6       1STAR THREE  ",
                                    }));
-    EXPECT_EQ(arch::inconsistency(dir.file("sorted")), "");
+    EXPECT_EQ(testrun::inconsistency(dir.file("sorted")), "");
 }
 
 TEST(Mirdalen, TakesOnlyTheSortedPartOfASortedArchive) {
@@ -103,7 +104,7 @@ TEST(Mirdalen, TakesOnlyTheSortedPartOfASortedArchive) {
                                        "    777  57002.0000  57002.0000       1       1SMALL STAR  ",
                                        "1234567  56999.5000  57001.1000       2       3BIG STAR    ",
                                    }));
-    EXPECT_EQ(arch::inconsistency(dir.file("sorted")), "");
+    EXPECT_EQ(testrun::inconsistency(dir.file("sorted")), "");
 }
 
 TEST(Mirdalen, SingleRecordArchive) {
@@ -299,7 +300,7 @@ TEST(Mirdalen, MissingStarLeavesNoOutputAndARerunCreatesIt) {
                       object3("  3", "      8910", "STAR THREE")});
     r = dir.run(MIRDALEN, answers);
     ASSERT_EQ(r.status, 7) << r.errors;
-    EXPECT_EQ(arch::inconsistency(dir.file("sorted")), "");
+    EXPECT_EQ(testrun::inconsistency(dir.file("sorted")), "");
 }
 
 // n records, taking the HD numbers 12, 13, ... in turn for the given number of stars.

@@ -4,7 +4,7 @@
 // A sorted archive that mirdalen writes must pass the archive test.
 #include <cstdio>
 
-#include "archive_records.h"
+#include "archive_check.h"
 #include "harness.h"
 #include "reformat.h"
 #include "sorter.h"
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     answers += "0\n";
     // A run that ends normally has written a consistent sorted archive.
     if (fuzz::drive(mirdalen::program, answers) == 7) {
-        std::string fault = arch::inconsistency("sorted");
+        std::string fault = testrun::inconsistency("sorted");
         if (!fault.empty()) {
             std::fprintf(stderr, "fuzz: the sorted archive is not consistent: %s\n", fault.c_str());
             std::abort();

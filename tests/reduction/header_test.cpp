@@ -1,7 +1,7 @@
 // Night header: the night parameter record and the observatory record or
 // built-in table row, the derived night geometry, the night heading of the
 // listing at its listing levels, and the refusal of unusable headers.
-#include "header.h"
+#include "reduction/header.h"
 
 #include <gtest/gtest.h>
 

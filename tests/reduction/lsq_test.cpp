@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lsq.h"
+#include "reduction/state.h"
 #include "runner.h"
-#include "state.h"
 
 namespace {
 

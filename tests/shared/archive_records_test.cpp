@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_check.h"
 #include "archive_records.h"
 #include "runner.h"
 #include "scratch.h"
@@ -45,6 +46,36 @@ TEST(NotMeasuredMark, SinglePrecisionValues) {
     EXPECT_FALSE(arch::measured(-mark));
     EXPECT_TRUE(arch::measured(below));
     EXPECT_TRUE(arch::measured(-below));
+}
+
+// The archive manager's clip keeps the mark's sign, where a writer's mark
+// does not: -99.999 stays as it is.
+TEST(NotMeasuredMark, ClipOfTheArchiveManager) {
+    const struct {
+        double v, clipped;
+    } cases[] = {{7.5, 7.5},          {-3.25, -3.25},   {99.998, 99.998}, {99.999, 99.999},
+                 {-99.999, -99.999},  {100.0, 99.999},  {123.4, 99.999},  {-123.4, 99.999}};
+    for (const auto& c : cases) EXPECT_EQ(arch::clipped(c.v), c.clipped) << c.v;
+    EXPECT_EQ(arch::marked(-99.999), 99.999);
+}
+
+// In single precision the mark is 99.99900055: a double-precision value
+// between it and 99.999 counts as measured there and is not clipped.
+TEST(NotMeasuredMark, TheCopyAndContentTasksCompareInSinglePrecision) {
+    const double mark = 99.999F;
+    const double between = 99.9990003;
+    EXPECT_GT(mark, 99.999);
+    EXPECT_FALSE(arch::measured(between));
+    EXPECT_TRUE(arch::measuredSingle(between));
+    EXPECT_TRUE(arch::measuredSingle(-between));
+    EXPECT_FALSE(arch::measuredSingle(mark));
+    EXPECT_FALSE(arch::measuredSingle(-123.4));
+    EXPECT_TRUE(arch::measuredSingle(7.5));
+    EXPECT_EQ(arch::clippedSingle(between), between);
+    EXPECT_EQ(arch::clippedSingle(-between), -between);
+    EXPECT_EQ(arch::clippedSingle(123.4), mark);
+    EXPECT_EQ(arch::clippedSingle(-123.4), mark);
+    EXPECT_EQ(arch::clippedSingle(-mark), -mark);
 }
 
 TEST(DataRecord, ThreeAndFourPassbandsInTheirColumns) {
@@ -200,7 +231,7 @@ TEST(SortedArchive, ConsistencyRules) {
         else if (c.line > 0) file[static_cast<std::size_t>(c.line - 1)] = c.by;
         Dir dir("sorted-check");
         dir.put("a", file);
-        std::string fault = arch::inconsistency(dir.file("a"));
+        std::string fault = testrun::inconsistency(dir.file("a"));
         if (c.fault.empty()) EXPECT_EQ(fault, "");
         else EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }

@@ -52,6 +52,25 @@ TEST(ColourIndices, OfEachSystem) {
     }
 }
 
+// The channels each index is formed from, which the archive manager asks to
+// tell an index of a channel not measured.
+TEST(ColourIndices, TheirChannels) {
+    const struct {
+        System system;
+        int from[3], less[3];
+    } cases[] = {{System::ubv, {2, 3, 3}, {1, 2, 4}},
+                 {System::bvr, {2, 1, 1}, {1, 3, 4}},
+                 {System::uvby, {2, 3, 3}, {1, 2, 4}},
+                 {System::ubvr, {2, 3, 1}, {1, 2, 4}}};
+    for (const auto& c : cases) {
+        for (int i = 1; i <= 3; ++i) {
+            phot::IndexChannels ch = phot::indexChannels(c.system, i);
+            EXPECT_EQ(ch.from, c.from[i - 1]) << static_cast<int>(c.system) << " index " << i;
+            EXPECT_EQ(ch.less, c.less[i - 1]) << static_cast<int>(c.system) << " index " << i;
+        }
+    }
+}
+
 TEST(CatalogueMagnitudes, FromVAndTheColourIndices) {
     for (const Star& s : stars) {
         SCOPED_TRACE(s.what);
