@@ -226,10 +226,12 @@ Mark Unit::mark() const { return {pos, line}; }
 
 void Unit::restore(const Mark& m) {
     if (m.pos < 0 || m.pos > size) fail("cannot return to a position outside the file");
+    // A stream that stands at the position, as after reading up to it,
+    // needs no positioning.
+    if (m.pos != pos || writing || replay) seek = true;
     pos = m.pos;
     line = m.line;
     atEnd = false;
-    seek = true;
     replay = false;
     lastStart = -1;
 }

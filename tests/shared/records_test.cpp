@@ -643,6 +643,30 @@ TEST_F(FileOps, ManyAndLongLinesArriveInTheirOrder) {
     EXPECT_EQ(lines(), want);
 }
 
+// A return to a position taken: to the one where the file stands, after
+// reads, after a step back and after a write.
+TEST_F(FileOps, ReturnToAPositionTaken) {
+    io.createNew(1, name);
+    put({"one", "two", "three"});
+    io.rewind(1);
+    EXPECT_EQ(next(), "one");
+    rec::Mark second = io.mark(1);
+    io.restore(1, second);
+    EXPECT_EQ(next(), "two");
+    io.backspace(1);
+    io.restore(1, io.mark(1));
+    EXPECT_EQ(next(), "two");
+    EXPECT_EQ(io.line(1), 2);
+    io.restore(1, second);
+    EXPECT_EQ(next(), "two");
+    put({"four"});
+    io.restore(1, io.mark(1));
+    EXPECT_FALSE(io.readOrEnd(1, a, {t}));
+    io.restore(1, second);
+    EXPECT_EQ(next(), "two");
+    EXPECT_EQ(next(), "four");
+}
+
 TEST_F(FileOps, RewoundFileIsReadByAnotherNumber) {
     io.createNew(1, name);
     put({"one", "two"});
