@@ -43,16 +43,6 @@ int nightCode(int observatory, int extinction, int keyOption9) {
     return observatory * 10000 + extinction * 1000 + keyOption9;
 }
 
-NightDigits nightDigits(int code) {
-    NightDigits d;
-    d.quality = code % 10;
-    d.absolute = code / 10 % 10;
-    d.colourSystem = code / 100 % 10;
-    d.extinction = code / 1000 % 10;
-    d.observatory = code / 10000;
-    return d;
-}
-
 int extinctionDigit(int kl6) {
     static const int digit[4] = {1, 0, 2, 3};
     if (kl6 >= 0 && kl6 <= 3) return digit[kl6];
@@ -60,14 +50,6 @@ int extinctionDigit(int kl6) {
 }
 
 int observerTriple(const Observers& o) { return o.o1 * 1000000 + o.o2 * 1000 + o.o3; }
-
-Observers observersOf(int triple) {
-    Observers o;
-    o.o1 = triple / 1000000;
-    o.o2 = (triple - 1000000 * o.o1) / 1000;
-    o.o3 = triple - 1000000 * o.o1 - 1000 * o.o2;
-    return o;
-}
 
 Next nextByValue(rec::Files& io, int u) {
     double first = 0;

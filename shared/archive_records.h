@@ -76,7 +76,16 @@ struct NightDigits {
     int extinction = 0;
     int observatory = 0;   // all above the extinction digit
 };
-NightDigits nightDigits(int code);
+// Inline, as the listings take apart the night code of every record.
+inline NightDigits nightDigits(int code) {
+    NightDigits d;
+    d.quality = code % 10;
+    d.absolute = code / 10 % 10;
+    d.colourSystem = code / 100 % 10;
+    d.extinction = code / 1000 % 10;
+    d.observatory = code / 10000;
+    return d;
+}
 
 // The extinction digit of a night from the units digit of its key option 6:
 // 0, 1, 2, 3 give 1, 0, 2, 3; a digit from 4 to 9 gives itself and a
@@ -89,7 +98,14 @@ struct Observers {
     int o1 = 0, o2 = 0, o3 = 0;
 };
 int observerTriple(const Observers& o);
-Observers observersOf(int triple);
+// Inline, as nightDigits.
+inline Observers observersOf(int triple) {
+    Observers o;
+    o.o1 = triple / 1000000;
+    o.o2 = (triple - 1000000 * o.o1) / 1000;
+    o.o3 = triple - 1000000 * o.o1 - 1000 * o.o2;
+    return o;
+}
 
 // Archive kinds, as the summary record holds them.
 inline constexpr int allSky = -1;

@@ -218,6 +218,7 @@ Format::Format(std::string_view text) : text_(text) {
 }
 
 void Format::findFieldsAlone() {
+    plan_ = {};
     alone_.clear();
     for (std::size_t i = 0; i < descs_.size(); ++i) {
         const Desc& d = descs_[i];

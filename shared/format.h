@@ -123,6 +123,31 @@ public:
         int desc, skip;
     };
     const std::vector<Place>& fieldsAlone() const { return alone_; }
+
+    // What the write statement of such a list made of the last items it
+    // wrote: their shape, and for each item element the column of its field
+    // and how it is written, so that a statement of items of that shape
+    // writes its fields without asking again.  Kept with the list (a list
+    // is parsed once and written by one program at a time), made again for
+    // items of another shape.
+    struct Shape {
+        Kind kind;
+        bool inlined;
+        int count, len;
+    };
+    struct Step {
+        std::uint32_t col, w;
+        std::int32_t d;              // decimals
+        std::int32_t item, k, desc;  // the item, its element, the entry of its field
+        std::uint8_t how;            // the writer's code
+    };
+    struct Plan {
+        std::vector<Shape> shape;
+        std::vector<Step> steps;
+        std::size_t width = 0;  // the columns of the line
+        bool valid = false;     // false: more elements than places, which the walk writes
+    };
+    Plan& writePlan() const { return plan_; }
     const std::string& text() const { return text_; }
 
     // The number of items one pass through the list takes, and the field
@@ -144,6 +169,7 @@ private:
     // where it is laid out repeated), 0 without groups, -1 without fields.
     int reversion_ = 0;
     std::vector<Place> alone_;
+    mutable Plan plan_;
     void findFieldsAlone();
 
     // The index in descs_ of the field of item k, and its place in the

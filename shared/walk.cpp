@@ -129,23 +129,91 @@ void walk(const Format& fmt, Cursor& cur, Field field, Skip skip, Slash slash, L
     }
 }
 
-// The write statement of a list of fields alone with no more items than one
-// pass takes: each item is placed by the field the list keeps for it, with
-// no walk; false, with nothing written to the file, for any other list and
-// items (the line begun is left, its storage blank again).
-bool writeAlone(Unit& f, std::string& work, const Format& fmt, Items items) {
+// How the write statement of a list of fields alone writes an element: the
+// usual fields by the writer of their field and item, each other by the
+// general writer.
+enum How : std::uint8_t { fixedAt, fixedHeld, fixed32, int32, int16, intHeld, text, general };
+
+How howOf(const Format::Desc& d, const Item& it) {
+    using Op = Format::Op;
+    switch (it.kind()) {
+        case Kind::F64: return d.op == Op::F ? (it.inlined() ? fixedHeld : fixedAt) : general;
+        case Kind::F32: return d.op == Op::F ? fixed32 : general;
+        case Kind::I32: return d.op == Op::I ? int32 : general;
+        case Kind::I16: return d.op == Op::I ? int16 : general;
+        case Kind::I64: return d.op == Op::I ? intHeld : general;
+        case Kind::Chars: return d.op == Op::A ? text : general;
+    }
+    return general;
+}
+
+bool sameShape(const Format::Plan& plan, Items items) {
+    if (plan.shape.size() != items.size()) return false;
+    const Format::Shape* s = plan.shape.data();
+    for (const Item& it : items) {
+        if (s->kind != it.kind() || s->inlined != it.inlined() || s->count != it.count() || s->len != it.len())
+            return false;
+        ++s;
+    }
+    return true;
+}
+
+// The plan of the list for items of their shape: the field of each element
+// where the list places it.
+void makePlan(const Format& fmt, Items items, Format::Plan& plan) {
+    plan = {};
+    for (const Item& it : items) plan.shape.push_back({it.kind(), it.inlined(), it.count(), it.len()});
     const auto& alone = fmt.fieldsAlone();
-    if (alone.empty()) return false;
-    Line out(work);
     const Format::Desc* ds = fmt.descs().data();
-    const Format::Place* at = alone.data();
-    const Format::Place* end = at + alone.size();
-    std::size_t col = 0;
-    for (const Item& it : items)
+    std::size_t at = 0, col = 0;
+    int i = 0;
+    for (const Item& it : items) {
         for (int k = 0; k < it.count(); ++k, ++at) {
-            if (at == end) return false;
-            col = putField(out, col + at->skip, ds[at->desc], it, k, 0);
+            if (at == alone.size()) return;
+            const Format::Desc& d = ds[alone[at].desc];
+            col += static_cast<std::size_t>(alone[at].skip);
+            int w = d.op == Format::Op::A && d.w == 0 ? it.len() : d.w;
+            plan.steps.push_back({static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(w), d.d, i, k,
+                                  alone[at].desc, howOf(d, it)});
+            col += static_cast<std::size_t>(w);
         }
+        ++i;
+    }
+    plan.width = col;
+    plan.valid = true;
+}
+
+// The write statement of a list of fields alone with no more items than one
+// pass takes: each element is written by the plan made for items of its
+// shape, with no walk; false, with nothing written, for any other list and
+// items.
+bool writeAlone(Unit& f, std::string& work, const Format& fmt, Items items) {
+    if (fmt.fieldsAlone().empty()) return false;
+    Format::Plan& plan = fmt.writePlan();
+    if (!sameShape(plan, items)) makePlan(fmt, items, plan);
+    if (!plan.valid) return false;
+    Line out(work);
+    char* line = out.field(0, plan.width);
+    const Item* its = items.begin();
+    for (const Format::Step& st : plan.steps) {
+        const Item& it = its[st.item];
+        char* p = line + st.col;
+        const int w = static_cast<int>(st.w);
+        switch (st.how) {
+            case fixedAt: putFixed(p, w, st.d, *element<double>(it, st.k), 0); break;
+            case fixedHeld: putFixed(p, w, st.d, it.dvalue(), 0); break;
+            case fixed32: putFixed(p, w, st.d, *element<float>(it, st.k), 0); break;
+            case int32: putInt(p, w, *element<int>(it, st.k)); break;
+            case int16: putInt(p, w, *element<std::int16_t>(it, st.k)); break;
+            case intHeld: putInt(p, w, it.ivalue()); break;
+            case text: putChars(p, st.w, it, st.k); break;
+            default:
+                // The general writer, and the line's length again as the
+                // plan has it.
+                putField(out, st.col, fmt.descs()[static_cast<std::size_t>(st.desc)], it, st.k, 0);
+                out.field(0, plan.width);
+        }
+    }
     f.putLine(out.ended());
     return true;
 }

@@ -116,6 +116,17 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s);
     }
 }
 
+// Element k of a text item into the w blank columns at to: right-justified,
+// or its first w characters.
+[[gnu::always_inline]] inline void putChars(char* to, std::size_t w, const Item& it, int k) {
+    const char* p = static_cast<const char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
+    std::size_t n = static_cast<std::size_t>(it.len());
+    if (w >= n)
+        copyText(to + (w - n), p, n);
+    else
+        copyText(to, p, w);
+}
+
 // Places the field at column col of the line; returns the column after it.
 [[gnu::always_inline]] inline std::size_t putField(Line& out, std::size_t col, const Format::Desc& d, const Item& it, int k,
                                                    int scale) {
@@ -155,14 +166,9 @@ std::size_t putText(Line& out, std::size_t col, std::string_view s);
         case Kind::Chars: break;
     }
     if (d.op != Op::A) throw FormatFault("text item for a numeric field");
-    const char* p = static_cast<const char*>(it.base()) + static_cast<std::size_t>(k) * it.len();
     std::size_t n = static_cast<std::size_t>(it.len());
     if (d.w == 0) w = n;
-    char* to = out.field(col, w);
-    if (w >= n)
-        copyText(to + (w - n), p, n);
-    else
-        copyText(to, p, w);
+    putChars(out.field(col, w), w, it, k);
     return col + w;
 }
 

@@ -180,6 +180,37 @@ TEST(Writing, ListsOfFieldsAloneAsTheWalkWritesThem) {
     }
 }
 
+// The same with items of every kind, by reference and by value, in fields
+// of every kind, one list written with items of one shape and then of
+// another, and back.
+TEST(Writing, ListsOfFieldsAloneWithItemsOfEveryKind) {
+    Scratch s;
+    static const Format alone("(F8.3,1X,F6.1,I5,I7,2X,I4,A6,A,G12.4,D10.3,F9.5,I3)");
+    static const Format walked("(F8.3,1X,F6.1,I5,I7,2X,I4,A6,A,G12.4,D10.3,F9.5,I3,'')");
+    ASSERT_FALSE(alone.fieldsAlone().empty());
+    double d = -12.3456;
+    float f = 2.25f;
+    std::int16_t h = -321;
+    int i = 40000;
+    rec::Text<3> three("abc");
+    rec::Text<9> nine("ninechars");
+    auto write = [&](const Format& fmt, int shape) {
+        std::string name = s.fresh();
+        {
+            rec::Files io;
+            io.createNew(1, name);
+            for (int round = 0; round < 2; ++round) {
+                if (shape == 0) io.write(1, fmt, {d, f, h, 1234567L, i, three, nine, 0.000123, d, 3.14159265, 7});
+                if (shape == 1) io.write(1, fmt, {-0.5, 99999.96, i, h, 12, nine, three, 12345.678, 1e-300, -1.0});
+                if (shape == 2) io.write(1, fmt, {f, d, h, i, 5, "xy", "longer than six", 2, 0.5, 1e9, 12345});
+            }
+        }
+        return Scratch::readAll(name);
+    };
+    for (int shape : {0, 1, 0, 2, 1})
+        EXPECT_EQ(write(alone, shape), write(walked, shape)) << "shape " << shape;
+}
+
 TEST(Writing, MismatchedItemIsAProgramFault) {
     Scratch s;
     EXPECT_THROW(s.written(Format("(I5)"), {1.5}), std::logic_error);
