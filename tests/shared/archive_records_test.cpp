@@ -142,25 +142,14 @@ struct Ends {
 
 const rec::Format skip("(A1)");
 
-std::vector<Next> walkByValue(const std::string& file) {
+// What a classifier of the next line says of each line of the file, up to
+// and including its first answer that is not a data line.
+std::vector<Next> walk(const std::string& file, Next (*next)(rec::Files&, int)) {
     rec::Files io;
     io.openExisting(1, file);
     std::vector<Next> seen;
     Next n;
-    while ((n = arch::nextByValue(io, 1)) == Next::data) {
-        seen.push_back(n);
-        io.read(1, skip, {});
-    }
-    seen.push_back(n);
-    return seen;
-}
-
-std::vector<Next> walkByKind(const std::string& file) {
-    rec::Files io;
-    io.openExisting(1, file);
-    std::vector<Next> seen;
-    Next n;
-    while ((n = arch::nextByKind(io, 1)) == Next::data) {
+    while ((n = next(io, 1)) == Next::data) {
         seen.push_back(n);
         io.read(1, skip, {});
     }
@@ -181,8 +170,8 @@ TEST(SortedArchive, EndOfTheSortedPart) {
         SCOPED_TRACE(c.what);
         Dir dir("sorted-ends");
         dir.put("a", c.file);
-        EXPECT_EQ(walkByValue(dir.file("a")), c.byValue);
-        EXPECT_EQ(walkByKind(dir.file("a")), c.byKind);
+        EXPECT_EQ(walk(dir.file("a"), arch::nextByValue), c.byValue);
+        EXPECT_EQ(walk(dir.file("a"), arch::nextByKind), c.byKind);
     }
 }
 
